@@ -1,0 +1,125 @@
+#include "editor/items/item_table.h"
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+bool IsItemKind(int kind)
+{
+    return kind >= ItemKind::Shape && kind <= ItemKind::Group;
+}
+
+QString KindWord(int kind)
+{
+    switch (kind) {
+    case ItemKind::Shape:
+        return u"Shape"_s;
+    case ItemKind::Picture:
+        return u"Picture"_s;
+    case ItemKind::Label:
+        return u"Label"_s;
+    case ItemKind::Group:
+        return u"Group"_s;
+    default:
+        return QString();
+    }
+}
+
+ItemTable::ItemTable()
+{
+    reset();
+}
+
+void ItemTable::reset()
+{
+    m_rows.assign(1, Row());
+}
+
+bool ItemTable::isDeleted(int id) const
+{
+    return cell(id, ItemColumn::Deleted).toInt() != 0;
+}
+
+const Value &ItemTable::cell(int id, int prop) const
+{
+    static const Value kNone;
+    if (!hasRow(id) || prop < 0 || prop >= kProperties)
+        return kNone;
+    return m_rows[size_t(id)][size_t(prop)];
+}
+
+bool ItemTable::setCell(int id, int prop, const Value &value)
+{
+    if (!hasRow(id) || prop < 0 || prop >= kProperties)
+        return false;
+    m_rows[size_t(id)][size_t(prop)] = value;
+    return true;
+}
+
+const ItemTable::Row *ItemTable::row(int id) const
+{
+    return hasRow(id) ? &m_rows[size_t(id)] : nullptr;
+}
+
+qint16 ItemTable::addRow()
+{
+    if (rowCount() > kMaxItemId)
+        return 0;
+    m_rows.emplace_back();
+    return highestId();
+}
+
+Value ItemTable::toValue() const
+{
+    ValueArray a;
+    a.elementKind = ValueKind::Variant;
+    a.dims = {ArrayDim{kProperties, 0}, ArrayDim{qint32(m_rows.size()), 0}};
+    a.elements.reserve(m_rows.size() * kProperties);
+    // The first index (the property) varies fastest.
+    for (const Row &r : m_rows)
+        a.elements.insert(a.elements.end(), r.begin(), r.end());
+    return Value::array(std::move(a));
+}
+
+bool ItemTable::fromValue(const Value &stored, QString *reason)
+{
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const ValueArray *a = stored.arrayData();
+    if (!a)
+        return refuse(u"the item table is not a list"_s);
+    if (a->dims.size() != 2)
+        return refuse(u"the item table has %1 dimensions instead of 2"_s.arg(int(a->dims.size())));
+    const ArrayDim props = a->dims[0];
+    const ArrayDim items = a->dims[1];
+    if (props.lower != 0 || props.count != kProperties)
+        return refuse(u"the item table's properties run %1 to %2 instead of 0 to 64"_s.arg(props.lower).arg(
+            qint64(props.lower) + props.count - 1));
+    if (items.lower != 0)
+        return refuse(u"the item table's rows start at %1 instead of 0"_s.arg(items.lower));
+    if (items.count < 1)
+        return refuse(u"the item table has no row 0"_s);
+    if (items.count > kMaxItemId + 1)
+        return refuse(u"the item table has %1 rows, more than 16-bit IDs can number"_s.arg(items.count));
+
+    const qint64 held = a->elementKind == ValueKind::Byte ? qint64(a->bytes.size()) : qint64(a->elements.size());
+    if (held != qint64(items.count) * kProperties)
+        return refuse(u"the item table holds %1 cells instead of %2"_s.arg(held).arg(qint64(items.count) * kProperties));
+
+    std::vector<Row> rows(size_t(items.count));
+    for (qint32 id = 0; id < items.count; ++id)
+        for (int prop = 0; prop < kProperties; ++prop)
+            rows[size_t(id)][size_t(prop)] = stored.at(prop, id);
+    m_rows = std::move(rows);
+    return true;
+}
+
+bool CopyItemTable(ItemTable &items, const Value &stored, QString *reason)
+{
+    return items.fromValue(stored, reason);
+}
+
+} // namespace lumenset
