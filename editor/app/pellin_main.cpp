@@ -1,6 +1,6 @@
 // Pellin, the card editor: start-up.
 #include "common/ui/japanese_fonts.h"
-#include "common/window_placement.h"
+#include "common/ui/window_placing.h"
 #include "common/ui/widget_message_presenter.h"
 #include "editor/document/doc_state.h"
 #include "editor/frame/editor_settings.h"
@@ -25,28 +25,32 @@ public:
         resize(960, 720);
     }
 
+    // The stored place when there is one, otherwise centred on the screen.
+    void restorePlacement()
+    {
+        const WindowPlacement p = ParseWindowPlacement(m_doc.editor(EditorSlot::WinPosMain).toText());
+        if (p.isRecorded() && p.state == 0) {
+            PlaceWindow(this, p.left, p.top, p.width, p.height);
+        } else if (const QScreen *s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        }
+        if (p.state == 2)
+            setWindowState(Qt::WindowMaximized);
+    }
+
 protected:
     void closeEvent(QCloseEvent *event) override
     {
         std::optional<WindowPlacements> placements;
         if (windowState() == Qt::WindowNoState)
-            placements = WindowPlacements{PlacementOf(this), m_doc.editor(EditorSlot::WinPosProp).toText(),
+            placements = WindowPlacements{WindowPlacementText(PlacementOf(this)), m_doc.editor(EditorSlot::WinPosProp).toText(),
                                           m_doc.editor(EditorSlot::WinPosItem).toText()};
         SaveSettings(m_doc, placements, QCoreApplication::applicationDirPath(), {});
         event->accept();
     }
 
 private:
-    // Placement text in twips, at the screen's logical resolution.
-    static QString PlacementOf(const QWidget *w)
-    {
-        const double twipsPerPixel = 1440.0 / w->logicalDpiX();
-        const QRect g = w->geometry();
-        return WindowPlacementText(WindowPlacement{qRound(g.left() * twipsPerPixel), qRound(g.top() * twipsPerPixel),
-                                                   qRound(g.width() * twipsPerPixel),
-                                                   qRound(g.height() * twipsPerPixel), 0});
-    }
-
     DocState &m_doc;
 };
 
@@ -68,6 +72,7 @@ int main(int argc, char *argv[])
     LoadSettings(doc);
 
     frmMain window(doc);
+    window.restorePlacement();
     window.show();
     QApplication::restoreOverrideCursor();
     return app.exec();

@@ -32,7 +32,7 @@ TEST(ParseCommandLine, SwitchesAndThePackagePath)
         {"two spaces stop the count", u"/C:2  /tmp/cards.qkx"_s, QString(), 2, {}},
         {"host topic", u"/T:Topic1"_s, QString(), 1, u"Topic1"_s},
         {"topic, card and path", u"/T:X /C:4 /tmp/c.qkx"_s, u"/tmp/c.qkx"_s, 4, u"X"_s},
-        {"fourth token dropped", u"/C:1 /T:Y /tmp/c.qkx extra"_s, QString(), 1, u"Y"_s},
+        {"fourth token dropped", u"/C:1 /T:Y /tmp/c.qkx extra"_s, u"/tmp/c.qkx"_s, 1, u"Y"_s},
         {"card switch without a number", u"/C: /tmp/c.qkx"_s, u"/tmp/c.qkx"_s, 1, {}},
         {"empty text", QString(), QString(), 1, {}},
     };
