@@ -134,25 +134,26 @@ Value Shifted(const Value &v, qint32 by)
     }
 }
 
-// Creates one item per record at the end of the chain, then moves them by (-dx, -dy) where the
-// offset is the bounding box of `frameIds`, or of the new items when `frameIds` is empty.
-QList<qint16> RegisterRecords(DocState &doc, ItemTable &items, const std::vector<Record> &records,
-                              const QList<qint16> &frameIds)
+// Creates one item per record at the end of the chain, then moves them by (-x1, -y1), where
+// (x1, y1) is the top-left corner of the bounding box of `frameIds`, or of the new items when
+// `frameIds` holds no ID.
+IdList RegisterRecords(DocState &doc, ItemTable &items, const std::vector<Record> &records, const IdList &frameIds)
 {
-    QList<qint16> ids;
-    ids.reserve(qsizetype(records.size()));
+    IdList ids = NewIdList();
+    ids.reserve(records.size() + 1);
     qint16 last = -1;
     for (const Record &r : records) {
         const qint16 id = CreateItem(doc, items, r.kind, 0, 0, 1, 1, last);
         for (int k = 0; k < kCopiedColumns; ++k)
             items.setCell(id, C::FirstProperty + k, r.properties[size_t(k)]);
         items.setCell(id, C::Location, Value::int16(1));
-        ids.append(id);
+        ids.push_back(id);
         last = id;
     }
     qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    objRectFrame(items, frameIds.isEmpty() ? ids : frameIds, x1, y1, x2, y2);
-    for (const qint16 id : std::as_const(ids)) {
+    objRectFrame(items, frameIds.size() > 1 ? frameIds : ids, x1, y1, x2, y2);
+    for (size_t k = 1; k < ids.size(); ++k) {
+        const qint16 id = ids[k];
         items.setCell(id, C::Left, Shifted(items.cell(id, C::Left), x1));
         items.setCell(id, C::Top, Shifted(items.cell(id, C::Top), y1));
     }
@@ -164,7 +165,7 @@ bool HasRoomFor(const ItemTable &items, qsizetype count)
     return qint64(items.highestId()) + count <= ItemTable::kMaxItemId;
 }
 
-std::optional<QList<qint16>> Refuse(QString *error, const QString &why)
+std::optional<IdList> Refuse(QString *error, const QString &why)
 {
     if (error)
         *error = why;
@@ -247,7 +248,7 @@ bool NodeMove(DocState &doc, ItemTable &items, qint16 id, qint16 before, qint16 
     return true;
 }
 
-std::optional<QList<qint16>> NodeReg(DocState &doc, ItemTable &items, const Value &newData, QString *error)
+std::optional<IdList> NodeReg(DocState &doc, ItemTable &items, const Value &newData, QString *error)
 {
     const ValueArray *a = newData.arrayData();
     if (!a || a->dims.size() != 2)
@@ -274,16 +275,18 @@ std::optional<QList<qint16>> NodeReg(DocState &doc, ItemTable &items, const Valu
         for (int k = 0; k < kCopiedColumns; ++k)
             rec.properties[size_t(k)] = newData.at(C::FirstProperty + k, r);
     }
-    return RegisterRecords(doc, items, records, {});
+    return RegisterRecords(doc, items, records, IdList());
 }
 
-std::optional<QList<qint16>> NodeCopy(DocState &doc, ItemTable &items, const QList<qint16> &ids, QString *error)
+std::optional<IdList> NodeCopy(DocState &doc, ItemTable &items, const IdList &ids, QString *error)
 {
-    if (!HasRoomFor(items, ids.size()))
-        return Refuse(error, u"%1 more items do not fit in the card"_s.arg(ids.size()));
+    const size_t n = ids.empty() ? 0 : ids.size() - 1;
+    if (!HasRoomFor(items, qsizetype(n)))
+        return Refuse(error, u"%1 more items do not fit in the card"_s.arg(n));
     std::vector<Record> records;
-    records.reserve(size_t(ids.size()));
-    for (const qint16 id : ids) {
+    records.reserve(n);
+    for (size_t k = 1; k <= n; ++k) {
+        const qint16 id = ids[k];
         if (!items.isItemRow(id))
             return Refuse(error, u"item %1 does not exist"_s.arg(id));
         Record rec;
@@ -291,21 +294,21 @@ std::optional<QList<qint16>> NodeCopy(DocState &doc, ItemTable &items, const QLi
         rec.kind = items.cell(id, C::Kind).toInt16(&ok);
         if (!ok || !IsItemKind(rec.kind))
             return Refuse(error, u"item %1 has no item kind 1 to 4"_s.arg(id));
-        for (int k = 0; k < kCopiedColumns; ++k)
-            rec.properties[size_t(k)] = items.cell(id, C::FirstProperty + k);
+        for (int c = 0; c < kCopiedColumns; ++c)
+            rec.properties[size_t(c)] = items.cell(id, C::FirstProperty + c);
         records.push_back(std::move(rec));
     }
     if (records.empty())
-        return QList<qint16>();
+        return NewIdList();
     return RegisterRecords(doc, items, records, ids);
 }
 
-bool objRectFrame(const ItemTable &items, const QList<qint16> &ids, qint32 &x1, qint32 &y1, qint32 &x2,
-                  qint32 &y2)
+bool objRectFrame(const ItemTable &items, const IdList &ids, qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2)
 {
     x1 = y1 = x2 = y2 = 0;
     bool first = true;
-    for (const qint16 id : ids) {
+    for (size_t k = 1; k < ids.size(); ++k) {
+        const qint16 id = ids[k];
         if (!first && (!items.isItemRow(id) || items.isDeleted(id)))
             continue;
         const qint32 left = items.cell(id, C::Left).toInt();

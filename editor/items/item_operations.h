@@ -3,8 +3,12 @@
 // redraws; nothing here touches a window, the selection or the render cache.
 //
 // The drawing order is a doubly linked chain through NextItem (5) and PrevItem (6); its first
-// item's ID is card slot 6 of the document record. ID lists here are plain 0-based lists.
+// item's ID is card slot 6 of the document record. Lists of IDs exchanged with the selection
+// are IdLists (element 0 carries nothing, IDs in elements 1 to n); the drawing order is a plain
+// sequence.
 #pragma once
+
+#include "common/id_list.h"
 
 #include <QList>
 #include <QString>
@@ -49,25 +53,23 @@ bool NodeMove(DocState &doc, ItemTable &items, qint16 id, qint16 before, qint16 
 // second index the record 0 to n (record 0 carries nothing), both from 0. Each record becomes a
 // new item of its own kind (column 3) at the end of the drawing order, with a fresh name,
 // columns 8 to 64 copied from the record and Location set to 1; then the new items are shifted
-// so that their bounding box starts at (0, 0). Returns the new IDs in record order, or nothing
+// so that their bounding box starts at (0, 0). Returns the new IDs as an IdList in record order
+// (element k is the item made from record k), or nothing
 // (table unchanged, `error` set) for a table of another shape, a record whose kind is not 1 to 4,
 // or more records than IDs are left.
-std::optional<QList<qint16>> NodeReg(DocState &doc, ItemTable &items, const Value &newData,
-                                     QString *error = nullptr);
+std::optional<IdList> NodeReg(DocState &doc, ItemTable &items, const Value &newData, QString *error = nullptr);
 
 // Copies existing items as NodeReg registers records: the kind and columns 8 to 64 of each listed
 // item, Location 1, shifted by the bounding box of the source items so that the copies start at
-// (0, 0). Returns the new IDs in list order, or nothing (table unchanged, `error` set) when an ID
+// (0, 0). Returns the new IDs as an IdList in the order of `ids`, or nothing (table unchanged, `error` set) when an ID
 // is not an item row, an item's kind is not 1 to 4, or the IDs would run out.
-std::optional<QList<qint16>> NodeCopy(DocState &doc, ItemTable &items, const QList<qint16> &ids,
-                                      QString *error = nullptr);
+std::optional<IdList> NodeCopy(DocState &doc, ItemTable &items, const IdList &ids, QString *error = nullptr);
 
-// Bounding rectangle of the listed items: (x1, y1) the smallest Left and Top, (x2, y2) the
-// largest right (Left + Width) and bottom (Top + Height) edges. The first listed item always
+// Bounding rectangle of the items in elements 1 to n of `ids`: (x1, y1) the smallest Left and
+// Top, (x2, y2) the largest right (Left + Width) and bottom (Top + Height) edges. The first listed item always
 // counts; later ones that are deleted or not item rows are skipped. Cells that do not convert to
-// numbers count as 0. False, with all four 0, for an empty list.
-bool objRectFrame(const ItemTable &items, const QList<qint16> &ids, qint32 &x1, qint32 &y1, qint32 &x2,
-                  qint32 &y2);
+// numbers count as 0. False, with all four 0, for a list without IDs.
+bool objRectFrame(const ItemTable &items, const IdList &ids, qint32 &x1, qint32 &y1, qint32 &x2, qint32 &y2);
 
 // Completes items saved before FontScaling, FontEscape and AutoChrExrta existed: along the chain
 // every one of these cells that is empty becomes the 16-bit 0.
