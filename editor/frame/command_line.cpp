@@ -26,6 +26,13 @@ int CardNumberOf(const QString &token)
     return ok ? n : 1;
 }
 
+// A switch is "/" and one letter, alone or followed by ":". Paths on this platform begin with
+// "/" too, so "/tmp/cards.qkx" must read as a path and not as a "/T" switch.
+bool IsSwitch(const QString &token)
+{
+    return token.size() >= 2 && token[0] == u'/' && token[1].isLetter() && (token.size() == 2 || token[2] == u':');
+}
+
 } // namespace
 
 QString JoinArguments(const QStringList &arguments)
@@ -58,6 +65,8 @@ CommandLineRequest ParseCommandLine(const QString &argumentText)
         return request;
 
     for (int i = 0; i < count; ++i) {
+        if (!IsSwitch(tokens.at(i)))
+            continue;
         const QString kind = tokens.at(i).left(2).toUpper();
         if (kind == u"/C"_s) {
             request.cardNumber = CardNumberOf(tokens.at(i));
@@ -68,7 +77,7 @@ CommandLineRequest ParseCommandLine(const QString &argumentText)
         }
     }
     const QString &last = tokens.at(count - 1);
-    if (!last.startsWith(u'/'))
+    if (!IsSwitch(last))
         request.packagePath = last;
     return request;
 }

@@ -25,7 +25,8 @@ QString JoinArguments(const QStringList &arguments);
 
 // Reads the argument text: at most three space-separated tokens (quoted tokens may hold
 // spaces); the count stops at the first empty token; switches apply from every counted token,
-// and the last counted token is the package path unless it begins with "/".
+// and the last counted token is the package path unless it is a switch. A switch is "/" and a
+// letter, alone or followed by ":", so absolute paths such as "/tmp/c.qkx" are never switches.
 CommandLineRequest ParseCommandLine(const QString &argumentText);
 
 } // namespace lumenset

@@ -35,6 +35,8 @@ TEST(ParseCommandLine, SwitchesAndThePackagePath)
         {"fourth token dropped", u"/C:1 /T:Y /tmp/c.qkx extra"_s, u"/tmp/c.qkx"_s, 1, u"Y"_s},
         {"card switch without a number", u"/C: /tmp/c.qkx"_s, u"/tmp/c.qkx"_s, 1, {}},
         {"empty text", QString(), QString(), 1, {}},
+        {"paths starting like switches", u"/Cards/x.qkx"_s, u"/Cards/x.qkx"_s, 1, {}},
+        {"a path under /tmp is not a topic", u"/c:2 /tmp/x.qkx"_s, u"/tmp/x.qkx"_s, 2, {}},
     };
     for (const CommandCase &c : cases) {
         SCOPED_TRACE(c.name);

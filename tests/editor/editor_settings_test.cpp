@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace lumenset;
 using namespace Qt::StringLiterals;
@@ -92,13 +90,12 @@ TEST_F(EditorSettingsTest, MaximisedWindowKeepsThePreviousPlacements)
 
 TEST_F(EditorSettingsTest, UnwritableStoreReportsFailure)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes through folder permissions";
+    // A plain file where the store's folder belongs: nothing can be written, even by root.
+    QFile blocker(QDir(m_folder.path()).filePath(u"Orvane"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     LoadSettings(m_doc);
-    ASSERT_TRUE(SaveSettings(m_doc, std::nullopt, u"/x"_s, {}));
-    const QString file = QDir(m_folder.path()).filePath(u"Orvane/Orvane.ini"_s);
-    ASSERT_TRUE(QFile::exists(file));
-    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
+    EXPECT_EQ(m_doc.editor(EditorSlot::Zoom), Value::text(u"100"_s));
     EXPECT_FALSE(SaveSettings(m_doc, std::nullopt, u"/x"_s, {}));
 }
 
