@@ -30,23 +30,23 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
 {
     bytes.clear();
     if (path.isEmpty())
-        return Fail(path, u"ﾌｧｲﾙ名が指定されていません。"_s);
+        return Fail(path, u"ファイル名が指定されていません。"_s);
     if (QFileInfo(path).isDir())
-        return Fail(path, u"ﾌｫﾙﾀﾞはﾌｧｲﾙとして扱えません。"_s);
+        return Fail(path, u"フォルダーはファイルとして扱えません。"_s);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(path, ReasonOf(file, u"ﾌｧｲﾙを開けません。"_s));
+        return Fail(path, ReasonOf(file, u"ファイルを開けません。"_s));
     const qint64 size = file.size();
     if (size > kMaxFileBytes)
-        return Fail(path, u"ﾌｧｲﾙが大きすぎます (2 GB を超えています)。"_s);
+        return Fail(path, u"ファイルが大きすぎます (2 GB を超えています)。"_s);
     QByteArray data(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
         const qint64 got = file.read(data.data() + done, size - done);
         if (got < 0)
-            return Fail(path, ReasonOf(file, u"ﾌｧｲﾙを読み込めません。"_s));
+            return Fail(path, ReasonOf(file, u"ファイルを読み込めません。"_s));
         if (got == 0)
-            return Fail(path, u"読み込み中にﾌｧｲﾙが短くなりました。"_s);
+            return Fail(path, u"読み込み中にファイルが短くなりました。"_s);
         done += got;
     }
     file.close();
@@ -57,25 +57,25 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
-        return Fail(path, u"ﾌｧｲﾙ名が指定されていません。"_s);
+        return Fail(path, u"ファイル名が指定されていません。"_s);
     if (QFileInfo(path).isDir())
-        return Fail(path, u"ﾌｫﾙﾀﾞはﾌｧｲﾙとして扱えません。"_s);
+        return Fail(path, u"フォルダーはファイルとして扱えません。"_s);
     QFile file(path);
     // Truncate: bytes of an older, longer file must not remain behind the new content.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(path, ReasonOf(file, u"ﾌｧｲﾙを書き込み用に開けません。"_s));
+        return Fail(path, ReasonOf(file, u"ファイルを書き込み用に開けません。"_s));
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 put = file.write(bytes.constData() + done, bytes.size() - done);
         if (put <= 0)
-            return Fail(path, ReasonOf(file, u"ﾌｧｲﾙに書き込めません。"_s));
+            return Fail(path, ReasonOf(file, u"ファイルに書き込めません。"_s));
         done += put;
     }
     if (!file.flush())
-        return Fail(path, ReasonOf(file, u"ﾌｧｲﾙに書き込めません。"_s));
+        return Fail(path, ReasonOf(file, u"ファイルに書き込めません。"_s));
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return Fail(path, ReasonOf(file, u"ﾌｧｲﾙを閉じられません。"_s));
+        return Fail(path, ReasonOf(file, u"ファイルを閉じられません。"_s));
     return true;
 }
 
