@@ -1,0 +1,108 @@
+#include "editor/document/card_document.h"
+
+#include "common/message_box.h"
+#include "common/value_codec.h"
+#include "editor/document/card_package.h"
+#include "editor/document/doc_state.h"
+#include "editor/frame/app_info.h"
+#include "editor/frame/messages.h"
+#include "editor/items/item_table.h"
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+bool CopyItemTable(const Value &stored, ItemTable &live, QString *reason)
+{
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (stored.dimensions() != 2 || stored.lowerBound(0) != 0 || stored.lowerBound(1) != 0)
+        return refuse(u"ｱｲﾃﾑ表が二次元の表ではありません"_s);
+    const qint32 lastProperty = std::min(stored.upperBound(0), qint32(ItemTable::kProperties - 1));
+    const qint32 lastItem = stored.upperBound(1);
+    if (lastProperty < 0 || lastItem < 0 || lastItem > ItemTable::kMaxItemId)
+        return refuse(u"ｱｲﾃﾑ表の大きさが正しくありません"_s);
+
+    ItemTable rebuilt;
+    for (qint32 id = 1; id <= lastItem; ++id)
+        rebuilt.addRow();
+    for (qint32 id = 0; id <= lastItem; ++id) {
+        for (qint32 prop = 0; prop <= lastProperty; ++prop)
+            rebuilt.setCell(id, prop, stored.at(prop, id));
+    }
+    live = std::move(rebuilt);
+    return true;
+}
+
+void ReportOpenError(const QString &path, const FileError &error)
+{
+    if (error.isOpenFailure())
+        ShowMessage(5, QStringList{path, error.description});
+    else if (error.number == FileErrorNumber::DiskNotReady)
+        ShowMessage(4, Value::text(error.description));
+    else
+        ShowMessage(10, Value::text(error.description));
+}
+
+OpenResult OpenCard(DocState &doc, ItemTable &items)
+{
+    const QString path = doc.editor(EditorSlot::PackagePath).toText();
+    FileError error;
+    const std::optional<QByteArray> signature = ReadPackageSignature(path, &error);
+    if (!signature) {
+        ReportOpenError(path, error);
+        return OpenResult::Failed;
+    }
+    if (!IsPackageSignature(*signature)) {
+        ShowMessage(3, Value::text(path));
+        return OpenResult::NotRecognised;
+    }
+    if (!IsReadablePackageVersion(*signature))
+        return OpenResult::NotRecognised;
+
+    // Read into a copy, so that a damaged card leaves the open document as it was.
+    DocState opened = doc;
+    ItemTable live;
+    QString reason;
+    if (!ReadCardChunk(opened, DocState::kCardColumn, &error)) {
+        ReportOpenError(path, error);
+        return OpenResult::Failed;
+    }
+    if (!CopyItemTable(opened.card(CardSlot::ItemTable), live, &reason)) {
+        ShowMessage(10, Value::text(path + u": "_s + reason + u"。"_s));
+        return OpenResult::Failed;
+    }
+    opened.editor(EditorSlot::PackagePath) = Value::text(path);
+    doc = std::move(opened);
+    items = std::move(live);
+    return OpenResult::Opened;
+}
+
+bool ConfirmUnmappableTexts(const DocState &doc)
+{
+    std::vector<Value> stored{CardDataValue(doc, DocState::kCardColumn)};
+    for (int slot = EditorSlot::FileTitle; slot <= EditorSlot::FileJunre; ++slot)
+        stored.push_back(doc.editor(slot));
+    const QString unmappable = FindUnmappableText(Value::list0(stored));
+    if (unmappable.isEmpty())
+        return true;
+    const MessageBoxSpec box{EditorTitle(),
+                             u"次の文字はﾌｧｲﾙに保存できないため、\"?\" に置き換わります:\n"_s + unmappable
+                                 + u"\n\nこのまま保存しますか?"_s,
+                             MessageIcon::Exclamation, MessageButtons::YesNo};
+    return PresentMessage(box) == kResultYes;
+}
+
+bool SaveCard(const DocState &doc)
+{
+    FileError error;
+    if (WritePackage(doc, &error))
+        return true;
+    ShowMessage(10, Value::text(error.description));
+    return false;
+}
+
+} // namespace lumenset

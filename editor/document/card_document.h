@@ -1,0 +1,44 @@
+// Opening a card of a package into the document and saving it back, with the editor's
+// messages for what goes wrong.
+#pragma once
+
+#include "common/file_error.h"
+#include "common/value.h"
+
+#include <QString>
+
+namespace lumenset {
+
+class DocState;
+class ItemTable;
+
+// Rebuilds the live item table from a stored one: its item rows, and the properties 0 to 64
+// it has (those it lacks stay empty). Refuses, leaving the live table as it was, anything but a
+// two-dimensional list with lower bounds 0.
+bool CopyItemTable(const Value &stored, ItemTable &live, QString *reason = nullptr);
+
+enum class OpenResult {
+    Opened,          // the card is in the document
+    NotRecognised,   // not a package or a version this program does not read; nothing changed
+    Failed,          // a file error or a damaged package, already reported
+};
+
+// Opens card number (editor slot 5) of the package (editor slot 6) into column 1 and rebuilds
+// the live item table from it. A wrong signature shows message 3; an unknown version refuses
+// silently; file errors show message 5 (not found, bad name, access, path), 4 (disk not ready)
+// or 10 (anything else, a damaged package included). Nothing of the document changes unless
+// the whole card was read.
+OpenResult OpenCard(DocState &doc, ItemTable &items);
+
+// Asks whether to go on when texts of the card hold characters that code page 932 cannot
+// store (they would be saved as "?"); true when there are none or the user agrees.
+bool ConfirmUnmappableTexts(const DocState &doc);
+
+// Writes the card into its package (WritePackage); a failure shows message 10 with its
+// description and gives false. The caller puts the live item table into card slot 5 first.
+bool SaveCard(const DocState &doc);
+
+// The message a file error is reported with while opening: 5, 4 or 10.
+void ReportOpenError(const QString &path, const FileError &error);
+
+} // namespace lumenset

@@ -1,0 +1,372 @@
+#include "editor/document/card_package.h"
+
+#include "common/value_codec.h"
+#include "editor/document/doc_state.h"
+#include "editor/items/item_operations.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool Fail(FileError *error, const FileError &e)
+{
+    if (error)
+        *error = e;
+    return false;
+}
+
+bool Damaged(FileError *error, const QIODevice &file, const QString &what)
+{
+    QString name;
+    if (const auto *f = qobject_cast<const QFile *>(&file))
+        name = f->fileName() + u": "_s;
+    return Fail(error, OtherFileError(name + u"壊れたｶｰﾄﾞ ﾊﾟｯｹｰｼﾞです ("_s + what + u")。"_s));
+}
+
+bool OpenForReading(QFile &file, FileError *error)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    return Fail(error, OpenFailureFor(file.fileName()));
+}
+
+// The stored form of the five header values, without the length.
+std::optional<QByteArray> EncodeHeaderValues(const DocState &doc, FileError *error)
+{
+    QByteArray out;
+    for (int slot = EditorSlot::FileTitle; slot <= EditorSlot::FilePict; ++slot) {
+        CodecError codecError;
+        const std::optional<QByteArray> bytes = EncodeValue(doc.editor(slot), nullptr, &codecError);
+        if (!bytes) {
+            Fail(error, OtherFileError(codecError.message()));
+            return std::nullopt;
+        }
+        out += *bytes;
+    }
+    return out;
+}
+
+QByteArray LittleEndian32(qint32 v)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(v, bytes.data());
+    return bytes;
+}
+
+// Writes all of `bytes` to a descriptor; false with errno set when the system refuses.
+bool WriteAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// A new file beside `target`, created exclusively, removed again unless committed.
+class SiblingFile {
+public:
+    explicit SiblingFile(const QString &target)
+        : m_target(target)
+    {
+    }
+    ~SiblingFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty() && !m_committed)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+
+    bool create(FileError *error)
+    {
+        const QFileInfo info(m_target);
+        QByteArray pattern = QFile::encodeName(info.absolutePath() + u"/.VAV"_s + info.fileName() + u".XXXXXX"_s);
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd < 0)
+            return Fail(error, FileErrorFromErrno(errno, m_target));
+        m_path = QFile::decodeName(pattern);
+        // The new package keeps the permissions of the old one (or the usual ones for a new file).
+        struct stat old {};
+        mode_t mode = 0666;
+        if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode &= ~mask;
+        }
+        ::fchmod(m_fd, mode);
+        return true;
+    }
+
+    bool write(const QByteArray &bytes, FileError *error) { return write(bytes.constData(), bytes.size(), error); }
+    bool write(const char *data, qint64 size, FileError *error)
+    {
+        if (WriteAll(m_fd, data, size))
+            return true;
+        return Fail(error, FileErrorFromErrno(errno, m_target));
+    }
+
+    // Flushes the bytes to disk and moves the file over the target in one step.
+    bool commit(FileError *error)
+    {
+        if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+            m_fd = -1;
+            return Fail(error, FileErrorFromErrno(errno, m_target));
+        }
+        m_fd = -1;
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
+            return Fail(error, FileErrorFromErrno(errno, m_target));
+        m_committed = true;
+        const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+
+private:
+    QString m_target;
+    QString m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+// Copies the bytes [from, to) of `source` to `out` in blocks.
+bool CopyRange(QFile &source, qint64 from, qint64 to, SiblingFile &out, FileError *error)
+{
+    if (!source.seek(from))
+        return Fail(error, OtherFileError(source.fileName() + u": "_s + source.errorString()));
+    QByteArray block;
+    for (qint64 left = to - from; left > 0;) {
+        const qint64 want = std::min<qint64>(left, 1 << 20);
+        block.resize(want);
+        const qint64 got = source.read(block.data(), want);
+        if (got != want)
+            return Damaged(error, source, u"ﾃﾞｰﾀが途中で終わっています"_s);
+        if (!out.write(block.constData(), got, error))
+            return false;
+        left -= got;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadPackageSignature(const QString &path, FileError *error)
+{
+    QFile file(path);
+    if (!OpenForReading(file, error))
+        return std::nullopt;
+    return file.read(kPackageHeaderSize);
+}
+
+bool IsPackageSignature(const QByteArray &firstSix)
+{
+    return firstSix.startsWith("QKX");
+}
+
+bool IsReadablePackageVersion(const QByteArray &firstSix)
+{
+    return firstSix.size() == kPackageHeaderSize && (firstSix.endsWith("000") || firstSix.endsWith("100"));
+}
+
+bool ReadChunkHeader(QIODevice &file, ChunkHeader &header, FileError *error)
+{
+    header = ChunkHeader{};
+    header.offset = file.pos();
+    Value *fields[] = {&header.FileTitle, &header.FileDescript, &header.FileCreator, &header.FileJunre,
+                       &header.FilePict};
+    for (Value *field : fields) {
+        CodecError codecError;
+        std::optional<Value> v = ReadValue(file, &codecError);
+        if (!v)
+            return Damaged(error, file, codecError.message());
+        *field = std::move(*v);
+    }
+    char length[4];
+    if (file.read(length, 4) != 4)
+        return Damaged(error, file, u"offset "_s + QString::number(file.pos()) + u": ﾃﾞｰﾀ長がありません"_s);
+    header.ChunkLength = qFromLittleEndian<qint32>(length);
+    header.dataOffset = file.pos();
+    const qint64 remaining = file.size() - header.dataOffset;
+    if (header.ChunkLength <= 0 || header.ChunkLength > remaining) {
+        return Damaged(error, file,
+                       u"offset "_s + QString::number(header.dataOffset - 4) + u": ﾃﾞｰﾀ長 "_s
+                           + QString::number(header.ChunkLength) + u" (残り "_s + QString::number(remaining)
+                           + u" ﾊﾞｲﾄ)"_s);
+    }
+    return true;
+}
+
+std::optional<qint64> FindChunk(QIODevice &file, int n, FileError *error)
+{
+    if (!file.seek(kPackageHeaderSize)) {
+        Damaged(error, file, u"署名がありません"_s);
+        return std::nullopt;
+    }
+    for (int i = 1; i < n; ++i) {
+        if (file.pos() >= file.size())
+            return file.size();
+        ChunkHeader header;
+        if (!ReadChunkHeader(file, header, error))
+            return std::nullopt;
+        file.seek(header.endOffset());
+    }
+    return file.pos();
+}
+
+std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileError *error)
+{
+    QFile file(path);
+    if (!OpenForReading(file, error))
+        return std::nullopt;
+    QList<ChunkHeader> headers;
+    if (file.size() <= kPackageHeaderSize) {
+        headers.append(ChunkHeader{});
+        return headers;
+    }
+    file.seek(kPackageHeaderSize);
+    // Every header takes at least 14 bytes and moves the position forward, so the walk ends.
+    while (file.pos() < file.size()) {
+        ChunkHeader header;
+        if (!ReadChunkHeader(file, header, error))
+            return std::nullopt;
+        headers.append(header);
+        file.seek(header.endOffset());
+    }
+    return headers;
+}
+
+std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
+{
+    Chunk chunk;
+    if (file.pos() >= file.size()) {
+        Damaged(error, file, u"ｶｰﾄﾞがありません"_s);
+        return std::nullopt;
+    }
+    if (!ReadChunkHeader(file, chunk.header, error))
+        return std::nullopt;
+    const QByteArray data = file.read(chunk.header.ChunkLength);
+    if (data.size() != chunk.header.ChunkLength) {
+        Damaged(error, file, u"ﾃﾞｰﾀが途中で終わっています"_s);
+        return std::nullopt;
+    }
+    CodecError codecError;
+    std::optional<Value> value = DecodeValue(data, nullptr, &codecError);
+    if (!value) {
+        codecError.offset += chunk.header.dataOffset;
+        Damaged(error, file, codecError.message());
+        return std::nullopt;
+    }
+    if (value->dimensions() != 1 || value->arrayData()->elementKind != ValueKind::Variant
+        || value->lowerBound() != 0 || value->upperBound() != kCardDataElements - 1) {
+        Damaged(error, file,
+                u"offset "_s + QString::number(chunk.header.dataOffset) + u": ｶｰﾄﾞのﾃﾞｰﾀではありません"_s);
+        return std::nullopt;
+    }
+    chunk.data = std::move(*value);
+    return chunk;
+}
+
+bool ReadCardChunk(DocState &doc, int column, FileError *error)
+{
+    QFile file(doc.editor(EditorSlot::PackagePath).toText());
+    if (!OpenForReading(file, error))
+        return false;
+    const std::optional<qint64> at = FindChunk(file, doc.editor(EditorSlot::CardNumber).toInt(), error);
+    if (!at)
+        return false;
+    file.seek(*at);
+    std::optional<Chunk> chunk = ReadChunk(file, error);
+    if (!chunk)
+        return false;
+    for (int slot = 1; slot <= chunk->data.upperBound(); ++slot)
+        doc.at(slot, column) = chunk->data.at(slot);
+    FillNewProperties(doc, column);
+    doc.editor(EditorSlot::FileTitle) = chunk->header.FileTitle;
+    doc.editor(EditorSlot::FileDescript) = chunk->header.FileDescript;
+    doc.editor(EditorSlot::FileCreator) = chunk->header.FileCreator;
+    doc.editor(EditorSlot::FileJunre) = chunk->header.FileJunre;
+    doc.editor(EditorSlot::FilePict) = chunk->header.FilePict;
+    return true;
+}
+
+Value CardDataValue(const DocState &doc, int column)
+{
+    std::vector<Value> slots(kCardDataElements);
+    for (int slot = 1; slot < kCardDataElements; ++slot)
+        slots[slot] = doc.at(slot, column);
+    return Value::list0(slots);
+}
+
+bool WritePackage(const DocState &doc, FileError *error)
+{
+    const QString path = doc.editor(EditorSlot::PackagePath).toText();
+    const int card = doc.editor(EditorSlot::CardNumber).toInt();
+    if (path.isEmpty())
+        return Fail(error, OpenFailureFor(path));
+
+    // Everything that can fail without touching a file comes first.
+    CodecError codecError;
+    const std::optional<QByteArray> data = EncodeValue(CardDataValue(doc, DocState::kCardColumn), nullptr, &codecError);
+    if (!data)
+        return Fail(error, OtherFileError(codecError.message()));
+    const std::optional<QByteArray> headerValues = EncodeHeaderValues(doc, error);
+    if (!headerValues)
+        return false;
+
+    QList<ChunkHeader> headers{ChunkHeader{}};
+    QFile source(path);
+    if (QFileInfo::exists(path)) {
+        std::optional<QList<ChunkHeader>> read = ReadChunkHeaders(path, error);
+        if (!read)
+            return false;
+        headers = *read;
+        if (!OpenForReading(source, error))
+            return false;
+    }
+    if (card < 1 || card > headers.size()) {
+        return Fail(error, OtherFileError(path + u": ｶｰﾄﾞ "_s + QString::number(card) + u" はこのﾊﾟｯｹｰｼﾞにありません。"_s));
+    }
+
+    SiblingFile out(path);
+    if (!out.create(error) || !out.write(QByteArrayLiteral("QKX100"), error))
+        return false;
+    for (int i = 1; i <= headers.size(); ++i) {
+        if (i == card) {
+            if (!out.write(*headerValues + LittleEndian32(qint32(data->size())) + *data, error))
+                return false;
+        } else {
+            const ChunkHeader &h = headers.at(i - 1);
+            if (!CopyRange(source, h.offset, h.endOffset(), out, error))
+                return false;
+        }
+    }
+    source.close();
+    return out.commit(error);
+}
+
+} // namespace lumenset

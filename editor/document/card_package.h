@@ -1,0 +1,75 @@
+// Card packages (".qkx"): the signature "QKX", a version ("100"; "000" is read too) and one
+// chunk per card, each a header of five values and a 4-byte data length followed by the data
+// value, a list of 33 values (element i is card slot i).
+#pragma once
+
+#include "common/file_error.h"
+#include "common/value.h"
+
+#include <QList>
+
+#include <optional>
+
+class QIODevice;
+
+namespace lumenset {
+
+class DocState;
+
+constexpr qint64 kPackageHeaderSize = 6;     // "QKX" and the version
+constexpr int kCardDataElements = 33;        // element 0 empty, 1 to 32 the card slots
+
+struct ChunkHeader {
+    Value FileTitle;
+    Value FileDescript;
+    Value FileCreator;
+    Value FileJunre;
+    Value FilePict;
+    qint32 ChunkLength = 0;
+    qint64 offset = -1;     // file position of the header
+    qint64 dataOffset = -1; // file position of the data value
+
+    qint64 endOffset() const { return dataOffset + ChunkLength; }
+};
+
+struct Chunk {
+    ChunkHeader header;
+    Value data;
+};
+
+// The six bytes at the start of a file: signature and version. Fails with the error of the
+// open when the file cannot be read; a shorter file gives the bytes it has.
+std::optional<QByteArray> ReadPackageSignature(const QString &path, FileError *error);
+bool IsPackageSignature(const QByteArray &firstSix);        // "QKX" …
+bool IsReadablePackageVersion(const QByteArray &firstSix);   // … and "000" or "100"
+
+// Reads a chunk header at the device's position and checks that its data fits in the file.
+bool ReadChunkHeader(QIODevice &file, ChunkHeader &header, FileError *error);
+
+// The file position of card `n`'s chunk header (offset 6 for n of 1 or less). A card number
+// beyond the last chunk gives the end of the file.
+std::optional<qint64> FindChunk(QIODevice &file, int n, FileError *error);
+
+// Every chunk header of the package, cards numbered from 1 (index 0 is card 1). A file that
+// ends after its signature, or an empty file, gives one header with empty fields and a length
+// of 0. The walk reads headers only and seeks over the data.
+std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileError *error);
+
+// Reads the header and the data value at the device's position; the data must be a card, a
+// one-dimensional list of 33 values from 0, and no longer than its header says.
+std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
+
+// Loads card number (editor slot 5) of the package (editor slot 6) into `column`: the card
+// slots, completed by FillNewProperties, and the header values into editor slots 8 to 12.
+bool ReadCardChunk(DocState &doc, int column, FileError *error);
+
+// Writes the card in column 1 as card number (editor slot 5) of the package (editor slot 6),
+// keeping every other card byte for byte. The new package is written beside the old one,
+// flushed to disk and moved over it in one step, so a failure at any point leaves the old
+// package as it was. A missing package is created holding this card alone (card number 1).
+bool WritePackage(const DocState &doc, FileError *error);
+
+// The stored data value of the card in `column`: a list of 33 values, element 0 empty.
+Value CardDataValue(const DocState &doc, int column);
+
+} // namespace lumenset
