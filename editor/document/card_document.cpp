@@ -12,31 +12,6 @@ namespace lumenset {
 
 using namespace Qt::StringLiterals;
 
-bool CopyItemTable(const Value &stored, ItemTable &live, QString *reason)
-{
-    const auto refuse = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
-        return false;
-    };
-    if (stored.dimensions() != 2 || stored.lowerBound(0) != 0 || stored.lowerBound(1) != 0)
-        return refuse(u"ｱｲﾃﾑ表が二次元の表ではありません"_s);
-    const qint32 lastProperty = std::min(stored.upperBound(0), qint32(ItemTable::kProperties - 1));
-    const qint32 lastItem = stored.upperBound(1);
-    if (lastProperty < 0 || lastItem < 0 || lastItem > ItemTable::kMaxItemId)
-        return refuse(u"ｱｲﾃﾑ表の大きさが正しくありません"_s);
-
-    ItemTable rebuilt;
-    for (qint32 id = 1; id <= lastItem; ++id)
-        rebuilt.addRow();
-    for (qint32 id = 0; id <= lastItem; ++id) {
-        for (qint32 prop = 0; prop <= lastProperty; ++prop)
-            rebuilt.setCell(id, prop, stored.at(prop, id));
-    }
-    live = std::move(rebuilt);
-    return true;
-}
-
 void ReportOpenError(const QString &path, const FileError &error)
 {
     if (error.isOpenFailure())
@@ -71,7 +46,7 @@ OpenResult OpenCard(DocState &doc, ItemTable &items)
         ReportOpenError(path, error);
         return OpenResult::Failed;
     }
-    if (!CopyItemTable(opened.card(CardSlot::ItemTable), live, &reason)) {
+    if (!CopyItemTable(live, opened.card(CardSlot::ItemTable), &reason)) {
         ShowMessage(10, Value::text(path + u": "_s + reason + u"。"_s));
         return OpenResult::Failed;
     }

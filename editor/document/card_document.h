@@ -12,11 +12,6 @@ namespace lumenset {
 class DocState;
 class ItemTable;
 
-// Rebuilds the live item table from a stored one: its item rows, and the properties 0 to 64
-// it has (those it lacks stay empty). Refuses, leaving the live table as it was, anything but a
-// two-dimensional list with lower bounds 0.
-bool CopyItemTable(const Value &stored, ItemTable &live, QString *reason = nullptr);
-
 enum class OpenResult {
     Opened,          // the card is in the document
     NotRecognised,   // not a package or a version this program does not read; nothing changed

@@ -95,7 +95,9 @@ bool ItemTable::fromValue(const Value &stored, QString *reason)
         return refuse(u"the item table has %1 dimensions instead of 2"_s.arg(int(a->dims.size())));
     const ArrayDim props = a->dims[0];
     const ArrayDim items = a->dims[1];
-    if (props.lower != 0 || props.count != kProperties)
+    // Tables of older cards may hold fewer properties (those they lack stay empty), but never
+    // fewer than the columns that make an item: kind, name, links and the deleted mark.
+    if (props.lower != 0 || props.count < ItemColumn::FirstProperty)
         return refuse(u"the item table's properties run %1 to %2 instead of 0 to 64"_s.arg(props.lower).arg(
             qint64(props.lower) + props.count - 1));
     if (items.lower != 0)
@@ -106,12 +108,13 @@ bool ItemTable::fromValue(const Value &stored, QString *reason)
         return refuse(u"the item table has %1 rows, more than 16-bit IDs can number"_s.arg(items.count));
 
     const qint64 held = a->elementKind == ValueKind::Byte ? qint64(a->bytes.size()) : qint64(a->elements.size());
-    if (held != qint64(items.count) * kProperties)
-        return refuse(u"the item table holds %1 cells instead of %2"_s.arg(held).arg(qint64(items.count) * kProperties));
+    if (held != qint64(items.count) * props.count)
+        return refuse(u"the item table holds %1 cells instead of %2"_s.arg(held).arg(qint64(items.count) * props.count));
 
+    const int copied = std::min(props.count, qint32(kProperties));
     std::vector<Row> rows(size_t(items.count));
     for (qint32 id = 0; id < items.count; ++id)
-        for (int prop = 0; prop < kProperties; ++prop)
+        for (int prop = 0; prop < copied; ++prop)
             rows[size_t(id)][size_t(prop)] = stored.at(prop, id);
     m_rows = std::move(rows);
     return true;

@@ -82,7 +82,7 @@ TEST(ItemTable, LoadingRefusesTablesOfAnotherShape)
         {"one dimension", Value::list(0, 65)},
         {"three dimensions", Value::array(ValueArray{ValueKind::Variant, {{65, 0}, {1, 0}, {1, 0}},
                                                      std::vector<Value>(65), {}})},
-        {"64 properties", Value::table({64, 0}, {2, 0})},
+        {"7 properties", Value::table({7, 0}, {2, 0})},
         {"properties from 1", Value::table({65, 1}, {2, 0})},
         {"items from 1", Value::table({65, 0}, {2, 1})},
         {"no row 0", Value::table({65, 0}, {0, 0})},
@@ -99,6 +99,19 @@ TEST(ItemTable, LoadingRefusesTablesOfAnotherShape)
         EXPECT_FALSE(reason.isEmpty()) << c.what;
         EXPECT_TRUE(items.toValue() == before) << c.what;
     }
+}
+
+TEST(ItemTable, OlderTablesWithFewerPropertiesLoadWithTheRestEmpty)
+{
+    Value stored = Value::table({41, 0}, {2, 0});
+    stored.set(C::Kind, 1, Value::int16(3));
+    stored.set(40, 1, Value::text(u"last stored column"_s));
+    ItemTable items;
+    ASSERT_TRUE(items.fromValue(stored));
+    EXPECT_EQ(items.cell(1, C::Kind), Value::int16(3));
+    EXPECT_EQ(items.cell(1, 40).toText(), u"last stored column"_s);
+    EXPECT_TRUE(items.cell(1, C::FontScaling).isEmpty());
+    EXPECT_EQ(items.toValue().upperBound(0), 64);
 }
 
 TEST(ItemTable, LoadingTakesEveryRowAndColumnAsStored)
