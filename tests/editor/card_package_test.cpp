@@ -1,0 +1,288 @@
+#include "editor/document/card_package.h"
+
+#include "editor/document/doc_state.h"
+#include "package_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace lumenset;
+using namespace lumenset::testing;
+
+namespace {
+
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // Three cards titled a, b, c.
+    QString threeCards()
+    {
+        const QString p = path(u"three.qkx"_s);
+        m_chunks = {ChunkBytes(u"a"_s, CardData(u"A"_s)), ChunkBytes(u"b"_s, CardData(u"B"_s, 2)),
+                    ChunkBytes(u"c"_s, CardData(u"C"_s, 3))};
+        EXPECT_TRUE(WriteFile(p, PackageBytes(m_chunks)));
+        return p;
+    }
+
+    // A document holding card `card` of `package`, as the editor has it before saving.
+    DocState documentFor(const QString &package, int card, const Value &data)
+    {
+        DocState doc;
+        doc.editor(EditorSlot::PackagePath) = Value::text(package);
+        doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(card));
+        doc.editor(EditorSlot::FileTitle) = Value::text(u"新しい題"_s);
+        for (int slot = EditorSlot::FileDescript; slot <= EditorSlot::FileJunre; ++slot)
+            doc.editor(slot) = Value::text(QString());
+        for (int slot = 1; slot <= 32; ++slot)
+            doc.card(slot) = data.at(slot);
+        return doc;
+    }
+
+    // Names in the folder besides the given ones (leftover temporary files).
+    QStringList strayFiles(const QStringList &expected) const
+    {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &e : expected)
+            names.removeAll(e);
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+    QList<QByteArray> m_chunks;
+};
+
+TEST_F(PackageTest, HeadersAreListedWithTheirLengths)
+{
+    const auto headers = ReadChunkHeaders(threeCards(), nullptr);
+    ASSERT_TRUE(headers);
+    ASSERT_EQ(headers->size(), 3);
+    qint64 offset = 6;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(headers->at(i).FileTitle, Value::text(QString(QChar(u'a' + i))));
+        EXPECT_EQ(headers->at(i).FileDescript, Value::text(u"d-"_s + QChar(u'a' + i)));
+        EXPECT_TRUE(headers->at(i).FilePict.isEmpty());
+        EXPECT_EQ(headers->at(i).offset, offset);
+        EXPECT_EQ(headers->at(i).endOffset(), offset + m_chunks.at(i).size());
+        offset += m_chunks.at(i).size();
+    }
+}
+
+TEST_F(PackageTest, AFileWithoutCardsListsOneEmptyHeader)
+{
+    for (const QByteArray &bytes : {QByteArray("QKX100"), QByteArray()}) {
+        const QString p = path(u"empty.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, bytes));
+        const auto headers = ReadChunkHeaders(p, nullptr);
+        ASSERT_TRUE(headers);
+        ASSERT_EQ(headers->size(), 1);
+        EXPECT_EQ(headers->first().ChunkLength, 0);
+        EXPECT_TRUE(headers->first().FileTitle.isEmpty());
+    }
+}
+
+TEST_F(PackageTest, FindChunkWalksToTheCard)
+{
+    QFile file(threeCards());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 second = 6 + m_chunks[0].size();
+    const std::vector<std::pair<int, qint64>> cases = {
+        {0, 6}, {1, 6}, {2, second}, {3, second + m_chunks[1].size()}, {4, file.size()}, {9, file.size()}};
+    for (const auto &[card, offset] : cases) {
+        SCOPED_TRACE(card);
+        EXPECT_EQ(FindChunk(file, card, nullptr), std::optional<qint64>(offset));
+    }
+}
+
+TEST_F(PackageTest, ReadCardChunkLoadsSlotsAndHeaderAndFillsNewProperties)
+{
+    // An older card: its item has no FontScaling, FontEscape or AutoChrExrta.
+    const QString p = path(u"old.qkx"_s);
+    ASSERT_TRUE(WriteFile(p, PackageBytes({ChunkBytes(u"x"_s, CardData(u"X"_s)), ChunkBytes(u"年賀"_s, CardData(u"Y"_s, 2))},
+                                          "000")));
+    DocState doc;
+    doc.editor(EditorSlot::PackagePath) = Value::text(p);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(2);
+    FileError error;
+    ASSERT_TRUE(ReadCardChunk(doc, 1, &error)) << error.description.toStdString();
+    EXPECT_EQ(doc.editor(EditorSlot::FileTitle), Value::text(u"年賀"_s));
+    EXPECT_EQ(doc.editor(EditorSlot::FileDescript), Value::text(u"d-年賀"_s));
+    EXPECT_EQ(doc.card(CardSlot::FirstItem), Value::int16(1));
+    const Value &table = doc.card(CardSlot::ItemTable);
+    EXPECT_EQ(table.upperBound(1), 2);
+    for (int id : {1, 2}) {
+        EXPECT_EQ(table.at(ItemColumn::ItemName, id), Value::text(u"Y"_s + QString::number(id)));
+        for (int prop : {ItemColumn::FontScaling, ItemColumn::FontEscape, ItemColumn::AutoChrExrta})
+            EXPECT_EQ(table.at(prop, id), Value::int16(0)) << id << " " << prop;
+    }
+}
+
+TEST_F(PackageTest, ReplacingTheMiddleCardKeepsTheOthersByteForByte)
+{
+    const QString p = threeCards();
+    const Value newData = CardData(u"N"_s, 4);
+    FileError error;
+    ASSERT_TRUE(WritePackage(documentFor(p, 2, newData), &error)) << error.description.toStdString();
+
+    const QByteArray written = ReadFile(p);
+    const QByteArray newBody = Encoded(newData);
+    const QByteArray expected = QByteArray("QKX100") + m_chunks[0] + Encoded(Value::text(u"新しい題"_s))
+        + Encoded(Value::text(QString())) + Encoded(Value::text(QString())) + Encoded(Value::text(QString()))
+        + Encoded(Value()) + Int32Bytes(qint32(newBody.size())) + newBody + m_chunks[2];
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
+}
+
+TEST_F(PackageTest, ANewPackageHoldsTheCardAlone)
+{
+    const QString p = path(u"new.qkx"_s);
+    DocState doc;
+    ItemTable items;
+    ResetDocState(doc, items);
+    doc.editor(EditorSlot::PackagePath) = Value::text(p);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+    ASSERT_TRUE(WritePackage(doc, nullptr));
+    const QByteArray bytes = ReadFile(p);
+    // Signature, four empty texts, no picture, the length, then the card list of 33 values.
+    const QByteArray start = QByteArray::fromHex("514b58313030"
+                                                 "08000000" "08000000" "08000000" "08000000" "0000");
+    ASSERT_TRUE(bytes.startsWith(start));
+    const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + start.size());
+    EXPECT_EQ(length, bytes.size() - start.size() - 4);
+    EXPECT_EQ(bytes.mid(start.size() + 4, 14), QByteArray::fromHex("0c2001002100000000000000" "0000"));
+}
+
+TEST_F(PackageTest, DamagedPackagesFailWithAMessage)
+{
+    const Value card = CardData(u"A"_s);
+    const QByteArray good = ChunkBytes(u"a"_s, card);
+    ValueArray notACard = *Value::list(0, 32).arrayData();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"header cut short", PackageBytes({good.left(9)})},
+        {"length cut short", PackageBytes({good.left(16)})},
+        {"negative length", PackageBytes({ChunkBytes(u"a"_s, card, -5)})},
+        {"zero length", PackageBytes({ChunkBytes(u"a"_s, card, 0)})},
+        {"length past the end", PackageBytes({ChunkBytes(u"a"_s, card, 1 << 30)})},
+        {"second chunk past the end", PackageBytes({good, good.left(good.size() - 1)})},
+        {"unknown type code in the header", PackageBytes({QByteArray::fromHex("0700") + good})},
+        {"a title claiming more bytes than remain", PackageBytes({QByteArray::fromHex("0800ffff") + good.mid(4)})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(u"bad.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, c.bytes));
+        FileError error;
+        EXPECT_FALSE(ReadChunkHeaders(p, &error));
+        EXPECT_TRUE(error.failed());
+        EXPECT_TRUE(error.description.contains(p)) << error.description.toStdString();
+    }
+
+    // Headers that are fine around data that is not a card.
+    const struct {
+        const char *name;
+        Value data;
+    } notCards[] = {
+        {"32 elements", Value::array(notACard)},
+        {"a number", Value::int16(1)},
+        {"a table", Value::table({33, 0}, {1, 0})},
+        {"33 texts", Value::list(0, 33, ValueKind::Text)},
+    };
+    for (const auto &c : notCards) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(u"notcard.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, PackageBytes({ChunkBytes(u"a"_s, c.data)})));
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        file.seek(6);
+        FileError error;
+        EXPECT_FALSE(ReadChunk(file, &error));
+        EXPECT_TRUE(error.failed());
+    }
+
+    // Data that claims millions of elements inside a chunk whose length is honest.
+    QByteArray huge = QByteArray::fromHex("0c200100") + Int32Bytes(5000000) + Int32Bytes(0) + QByteArray(40, '\0');
+    QByteArray chunk = Encoded(Value::text(u"h"_s)) + Encoded(Value::text(QString())).repeated(3) + Encoded(Value())
+        + Int32Bytes(qint32(huge.size())) + huge;
+    const QString p = path(u"huge.qkx"_s);
+    ASSERT_TRUE(WriteFile(p, PackageBytes({chunk})));
+    DocState doc;
+    doc.editor(EditorSlot::PackagePath) = Value::text(p);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+    FileError error;
+    EXPECT_FALSE(ReadCardChunk(doc, 1, &error));
+    EXPECT_TRUE(error.description.contains(u"5000000"_s)) << error.description.toStdString();
+}
+
+TEST_F(PackageTest, AFailedWriteLeavesTheOldPackageAsItWas)
+{
+    const QString p = threeCards();
+    const QByteArray before = ReadFile(p);
+    const Value data = CardData(u"N"_s, 200);
+
+    // The disk fills up part way: a file size limit makes the system refuse the write.
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        FileError error;
+        const bool written = WritePackage(documentFor(p, 2, data), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.failed());
+    }
+    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
+
+    // A card number the package does not have (the package lost cards meanwhile).
+    FileError error;
+    EXPECT_FALSE(WritePackage(documentFor(p, 5, data), &error));
+    EXPECT_EQ(ReadFile(p), before);
+
+    // The package vanished: saving card 3 creates nothing.
+    const QString gone = path(u"gone.qkx"_s);
+    EXPECT_FALSE(WritePackage(documentFor(gone, 3, data), &error));
+    EXPECT_FALSE(QFile::exists(gone));
+
+    // A source chunk that is cut short.
+    ASSERT_TRUE(WriteFile(p, before.left(before.size() - 10)));
+    EXPECT_FALSE(WritePackage(documentFor(p, 1, data), &error));
+    EXPECT_EQ(ReadFile(p), before.left(before.size() - 10));
+
+    // A folder the user may not write to.
+    if (geteuid() != 0) {
+        ASSERT_TRUE(WriteFile(p, before));
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(WritePackage(documentFor(p, 2, data), &error));
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(ReadFile(p), before);
+    }
+    EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
+}
+
+TEST_F(PackageTest, TheReplacedPackageKeepsItsPermissions)
+{
+    const QString p = threeCards();
+    ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(WritePackage(documentFor(p, 1, CardData(u"Z"_s)), nullptr));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+} // namespace
