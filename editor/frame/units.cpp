@@ -168,7 +168,7 @@ QString FormatLength(double twips, int unit)
     const LengthUnit *u = FindLengthUnit(unit);
     if (!u)
         return QString();
-    return FormatFixed(twips / u->twipsPerUnit, u->minDecimals, u->maxDecimals) + QStringView(u->writtenSuffix);
+    return FormatFixed(twips / u->twipsPerUnit, u->minDecimals, u->maxDecimals) + QStringView(u->writtenSuffix).toString();
 }
 
 } // namespace lumenset
