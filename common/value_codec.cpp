@@ -298,30 +298,17 @@ private:
                                         + u" elements)"_s);
         }
         // Every element takes at least MinElementSize bytes, so the count is checked against
-        // what remains before anything is allocated; the product is built without overflow.
-        const qint64 minSize = MinElementSize(element);
-        const qint64 room = m_in.remaining() / minSize;
-        qint64 total = 1;
-        bool tooMany = false;
-        for (const ArrayDim &d : a.dims) {
-            if (d.count == 0) {
-                total = 0;
-                tooMany = false;
-                break;
-            }
-            if (tooMany || total > room / d.count)
-                tooMany = true;
-            else
-                total *= d.count;
-        }
-        if (tooMany || total > room) {
+        // what remains before anything is allocated.
+        const std::optional<qint64> count = ElementCount(a.dims);
+        const qint64 left = m_in.remaining();
+        if (!count || *count > left / MinElementSize(element)) {
             QString claimed;
             for (const ArrayDim &d : a.dims)
                 claimed += (claimed.isEmpty() ? QString() : u" x "_s) + QString::number(d.count);
-            const qint64 left = m_in.remaining();
             return fail(at, u"list claims "_s + claimed + u" elements but only "_s + QString::number(left)
                                 + (left == 1 ? u" byte remains"_s : u" bytes remain"_s));
         }
+        const qint64 total = *count;
 
         if (element == ValueKind::Byte) {
             const qint64 blockAt = m_in.offset();

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace lumenset::codec_detail {
 
 // Bytes of a payload of fixed size; 0 for kinds without a fixed payload.
@@ -30,6 +34,26 @@ constexpr qint64 MinElementSize(ValueKind kind)
     case ValueKind::Text: return 2;
     default: return FixedPayloadSize(kind);
     }
+}
+
+// The number of elements of a list with these dimensions, or nothing when the counts other
+// than 0 multiply to more than 2^31 - 1, more than any list can hold, so that no product of
+// them overflows anywhere.
+inline std::optional<qint64> ElementCount(const std::vector<ArrayDim> &dims)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint32>::max();
+    qint64 product = 1;
+    bool empty = false;
+    for (const ArrayDim &d : dims) {
+        if (d.count == 0) {
+            empty = true;
+            continue;
+        }
+        if (d.count < 0 || product > kMax / d.count)
+            return std::nullopt;
+        product *= d.count;
+    }
+    return empty ? 0 : product;
 }
 
 QString KindName(ValueKind kind);

@@ -223,7 +223,6 @@ private:
         if (dimCount < 1 || dimCount > kMaxListDimensions)
             return fail(at, u"list has "_s + QString::number(dimCount) + u" dimensions (1 to "_s
                                 + QString::number(kMaxListDimensions) + u" can be stored)"_s);
-        qint64 total = 1;
         for (qsizetype k = 0; k < dimCount; ++k) {
             const ArrayDim &d = a.dims[size_t(k)];
             const qint64 upper = qint64(d.lower) + d.count - 1;
@@ -232,10 +231,11 @@ private:
                 return fail(at, u"dimension "_s + QString::number(k + 1) + u" has "_s
                                     + QString::number(d.count) + u" elements from "_s
                                     + QString::number(d.lower));
-            if (d.count != 0 && total > std::numeric_limits<qint64>::max() / d.count)
-                return fail(at, u"list has too many elements"_s);
-            total *= d.count;
         }
+        const std::optional<qint64> count = ElementCount(a.dims);
+        if (!count)
+            return fail(at, u"list has more than 2147483647 elements"_s);
+        const qint64 total = *count;
         const qint64 held = element == ValueKind::Byte ? a.bytes.size() : qint64(a.elements.size());
         if (held != total)
             return fail(at, u"list of "_s + QString::number(total) + u" elements holds "_s
