@@ -39,7 +39,8 @@ QString JoinArguments(const QStringList &arguments)
 {
     QStringList parts;
     for (const QString &arg : arguments) {
-        if (arg.contains(u' ') || arg.contains(u'"')) {
+        // A lone one-character text would read as no token at all, so it is quoted too.
+        if (arg.contains(u' ') || arg.contains(u'"') || (arguments.size() == 1 && arg.size() == 1)) {
             QString quoted = arg;
             quoted.replace(u"\""_s, u"\"\""_s);
             parts << u"\""_s + quoted + u"\""_s;

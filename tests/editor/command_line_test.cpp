@@ -12,6 +12,7 @@ TEST(JoinArguments, QuotesWhatHoldsSpacesOrQuotes)
     EXPECT_EQ(JoinArguments({u"/C:3"_s, u"/home/aki/my cards.qkx"_s}), u"/C:3 \"/home/aki/my cards.qkx\""_s);
     EXPECT_EQ(JoinArguments({u"a\"b.qkx"_s}), u"\"a\"\"b.qkx\""_s);
     EXPECT_EQ(JoinArguments({}), QString());
+    EXPECT_EQ(ParseCommandLine(JoinArguments({u"a"_s})).packagePath, u"a"_s);
 }
 
 struct CommandCase {

@@ -1,6 +1,7 @@
 // lumenset: the kit's command-line program. Messages go to standard error.
 #include "common/message_box.h"
 #include "editor/frame/messages.h"
+#include "package_commands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,8 +15,11 @@ void PrintUsage(FILE *to)
     std::fputs("usage: lumenset <command> [arguments]\n"
                "\n"
                "commands:\n"
-               "  help        show this text\n"
-               "  version     show the program's version\n",
+               "  list PKG                    each card's number, title and data length\n"
+               "  dump PKG [--card N]         the package's headers and values as typed JSON\n"
+               "  resave PKG --card N         open a card and save it back as the editor does\n"
+               "  help                        show this text\n"
+               "  version                     show the program's version\n",
                to);
 }
 
@@ -42,6 +46,13 @@ int main(int argc, char *argv[])
         std::printf("lumenset %s\n", LUMENSET_VERSION_TEXT);
         return 0;
     }
+    const QStringList rest = args.mid(1);
+    if (command == QStringLiteral("list"))
+        return lumenset::RunList(rest);
+    if (command == QStringLiteral("dump"))
+        return lumenset::RunDump(rest);
+    if (command == QStringLiteral("resave"))
+        return lumenset::RunResave(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", command.toLocal8Bit().constData());
     PrintUsage(stderr);
     return 2;

@@ -1,0 +1,185 @@
+#include "package_commands.h"
+
+#include "value_json.h"
+
+#include "editor/document/card_document.h"
+#include "editor/document/card_package.h"
+#include "editor/document/doc_state.h"
+#include "editor/frame/messages.h"
+#include "editor/items/item_table.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PackageArgs {
+    QString path;
+    std::optional<int> card;
+};
+
+void Usage(const char *text)
+{
+    std::fprintf(stderr, "usage: lumenset %s\n", text);
+}
+
+// PKG [--card N]; nullopt (after a message) when the arguments do not read.
+std::optional<PackageArgs> ReadPackageArgs(const QStringList &args, const char *usage)
+{
+    PackageArgs result;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == u"--card"_s && i + 1 < args.size()) {
+            bool ok = false;
+            const int n = args.at(++i).toInt(&ok);
+            if (!ok || n < 1) {
+                std::fprintf(stderr, "lumenset: --card takes a card number from 1\n");
+                return std::nullopt;
+            }
+            result.card = n;
+        } else if (result.path.isEmpty() && !args.at(i).startsWith(u"--"_s)) {
+            result.path = args.at(i);
+        } else {
+            Usage(usage);
+            return std::nullopt;
+        }
+    }
+    if (result.path.isEmpty()) {
+        Usage(usage);
+        return std::nullopt;
+    }
+    return result;
+}
+
+void Print(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+std::optional<QList<ChunkHeader>> Headers(const QString &path)
+{
+    FileError error;
+    std::optional<QList<ChunkHeader>> headers = ReadChunkHeaders(path, &error);
+    if (!headers)
+        ReportOpenError(path, error);
+    return headers;
+}
+
+bool CheckSignature(const QString &path, QByteArray &signature)
+{
+    FileError error;
+    const std::optional<QByteArray> read = ReadPackageSignature(path, &error);
+    if (!read) {
+        ReportOpenError(path, error);
+        return false;
+    }
+    if (!IsPackageSignature(*read)) {
+        ShowMessage(3, Value::text(path));
+        return false;
+    }
+    signature = *read;
+    return true;
+}
+
+QString HeaderJson(const ChunkHeader &h)
+{
+    return u"{\"FileTitle\":"_s + ValueJson(h.FileTitle) + u",\"FileDescript\":"_s + ValueJson(h.FileDescript)
+        + u",\"FileCreator\":"_s + ValueJson(h.FileCreator) + u",\"FileJunre\":"_s + ValueJson(h.FileJunre)
+        + u",\"FilePict\":"_s + ValueJson(h.FilePict) + u",\"ChunkLength\":"_s + QString::number(h.ChunkLength)
+        + u"}"_s;
+}
+
+} // namespace
+
+int RunList(const QStringList &args)
+{
+    const auto parsed = ReadPackageArgs(args, "list PKG");
+    QByteArray signature;
+    if (!parsed || !CheckSignature(parsed->path, signature))
+        return 1;
+    const auto headers = Headers(parsed->path);
+    if (!headers)
+        return 1;
+    for (int i = 0; i < headers->size(); ++i) {
+        const ChunkHeader &h = headers->at(i);
+        Print(QString::number(i + 1) + u"\t"_s + h.FileTitle.toText() + u"\t"_s + QString::number(h.ChunkLength)
+              + u"\n"_s);
+    }
+    return 0;
+}
+
+int RunDump(const QStringList &args)
+{
+    const auto parsed = ReadPackageArgs(args, "dump PKG [--card N]");
+    QByteArray signature;
+    if (!parsed || !CheckSignature(parsed->path, signature))
+        return 1;
+    const auto headers = Headers(parsed->path);
+    if (!headers)
+        return 1;
+    if (parsed->card && *parsed->card > headers->size()) {
+        ShowMessage(10, Value::text(parsed->path + u": ｶｰﾄﾞ "_s + QString::number(*parsed->card)
+                                    + u" はこのﾊﾟｯｹｰｼﾞにありません。"_s));
+        return 1;
+    }
+
+    QFile file(parsed->path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportOpenError(parsed->path, OpenFailureFor(parsed->path));
+        return 1;
+    }
+    QStringList cards;
+    for (int i = 0; i < headers->size(); ++i) {
+        if (parsed->card && *parsed->card != i + 1)
+            continue;
+        const ChunkHeader &h = headers->at(i);
+        QString card = u"    {\"number\":"_s + QString::number(i + 1) + u",\n     \"header\":"_s + HeaderJson(h);
+        if (h.ChunkLength > 0) {
+            file.seek(h.offset);
+            FileError error;
+            const std::optional<Chunk> chunk = ReadChunk(file, &error);
+            if (!chunk) {
+                ShowMessage(10, Value::text(error.description));
+                return 1;
+            }
+            card += u",\n     \"data\":"_s + ValueJson(chunk->data, 5);
+        }
+        cards << card + u"}"_s;
+    }
+    Print(u"{\"signature\":"_s + JsonString(QString::fromLatin1(signature.left(3))) + u",\"version\":"_s
+          + JsonString(QString::fromLatin1(signature.mid(3))) + u",\n \"cards\":[\n"_s + cards.join(u",\n"_s)
+          + u"\n ]}\n"_s);
+    return 0;
+}
+
+int RunResave(const QStringList &args)
+{
+    const auto parsed = ReadPackageArgs(args, "resave PKG --card N");
+    if (!parsed)
+        return 1;
+    if (!parsed->card) {
+        Usage("resave PKG --card N");
+        return 1;
+    }
+    DocState doc;
+    ItemTable items;
+    ResetDocState(doc, items);
+    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->path);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(*parsed->card));
+    if (OpenCard(doc, items) != OpenResult::Opened)
+        return 1;
+    // As File Save does: the live item table goes into the card, then the card into its package.
+    doc.card(CardSlot::ItemTable) = items.toValue();
+    if (!ConfirmUnmappableTexts(doc) || !SaveCard(doc))
+        return 1;
+    return 0;
+}
+
+} // namespace lumenset
