@@ -203,7 +203,7 @@ TEST(ValueCodec, RoundTripsEveryKind)
         {nested},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(Show(c.value));
+        SCOPED_TRACE(&c - cases);
         const QByteArray bytes = Encode(c.value);
         CodecError error;
         qint64 consumed = 0;
