@@ -107,8 +107,11 @@ qint64 ValueArray::size() const
     if (dims.empty())
         return 0;
     qint64 n = 1;
-    for (const ArrayDim &d : dims)
+    for (const ArrayDim &d : dims) {
+        if (d.count < 0 || (d.count > 0 && n > std::numeric_limits<qint64>::max() / d.count))
+            return -1;
         n *= d.count;
+    }
     return n;
 }
 
@@ -415,7 +418,7 @@ qint32 Value::upperBound(int dim) const
 namespace {
 Value ElementAt(const ValueArray &a, qint64 k)
 {
-    if (k < 0)
+    if (k < 0 || k >= a.held())
         return Value();
     if (a.elementKind == ValueKind::Byte)
         return Value::byte(quint8(a.bytes.at(k)));
@@ -424,7 +427,7 @@ Value ElementAt(const ValueArray &a, qint64 k)
 
 bool SetElement(ValueArray &a, qint64 k, const Value &v)
 {
-    if (k < 0)
+    if (k < 0 || k >= a.held())
         return false;
     if (a.elementKind == ValueKind::Byte) {
         if (v.kind() != ValueKind::Byte)
@@ -509,7 +512,7 @@ QString Value::debugText() const
         s += QString::number(a->dims[d].lower) + u".."_s + QString::number(a->dims[d].upper());
     }
     s += u"]{"_s;
-    const qint64 n = a->size();
+    const qint64 n = a->held();
     for (qint64 k = 0; k < n && k < 8; ++k) {
         if (k)
             s += u", "_s;

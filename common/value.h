@@ -37,7 +37,8 @@ bool IsListElementKind(ValueKind kind);
 struct ArrayDim {
     qint32 count = 0;
     qint32 lower = 0;
-    qint32 upper() const { return lower + count - 1; }
+    // Computed in 64 bits: a list may start as high as the bounds allow.
+    qint32 upper() const { return qint32(qint64(lower) + count - 1); }
     bool operator==(const ArrayDim &) const = default;
 };
 
@@ -52,7 +53,9 @@ struct ValueArray {
     std::vector<Value> elements;
     QByteArray bytes;
 
-    qint64 size() const; // product of the dimension counts
+    qint64 size() const; // product of the dimension counts (-1 when it passes 64 bits)
+    // Number of elements actually held (in `bytes` or `elements`).
+    qint64 held() const { return elementKind == ValueKind::Byte ? bytes.size() : qint64(elements.size()); }
     // Storage offset of an index tuple, or -1 when out of bounds.
     qint64 offsetOf(qint32 i) const;
     qint64 offsetOf(qint32 i, qint32 j) const;

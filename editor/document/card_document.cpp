@@ -8,6 +8,10 @@
 #include "editor/frame/messages.h"
 #include "editor/items/item_table.h"
 
+#include <QCollator>
+
+#include <algorithm>
+
 namespace lumenset {
 
 using namespace Qt::StringLiterals;
@@ -54,6 +58,31 @@ OpenResult OpenCard(DocState &doc, ItemTable &items)
     doc = std::move(opened);
     items = std::move(live);
     return OpenResult::Opened;
+}
+
+std::optional<QList<CardChoice>> ListCardChoices(const QString &path)
+{
+    FileError error;
+    const std::optional<QByteArray> signature = ReadPackageSignature(path, &error);
+    if (!signature) {
+        ReportOpenError(path, error);
+        return std::nullopt;
+    }
+    if (!IsPackageSignature(*signature))
+        return std::nullopt;
+    const std::optional<QList<ChunkHeader>> headers = ReadChunkHeaders(path, &error);
+    if (!headers) {
+        ReportOpenError(path, error);
+        return std::nullopt;
+    }
+    QList<CardChoice> choices;
+    for (int i = 0; i < headers->size(); ++i)
+        choices.append(CardChoice{headers->at(i).FileTitle.toText(), i + 1});
+    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
+    std::stable_sort(choices.begin(), choices.end(), [&collator](const CardChoice &a, const CardChoice &b) {
+        return collator.compare(a.title, b.title) < 0;
+    });
+    return choices;
 }
 
 bool ConfirmUnmappableTexts(const DocState &doc)

@@ -5,7 +5,10 @@
 #include "common/file_error.h"
 #include "common/value.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace lumenset {
 
@@ -32,6 +35,18 @@ bool ConfirmUnmappableTexts(const DocState &doc);
 // Writes the card into its package (WritePackage); a failure shows message 10 with its
 // description and gives false. The caller puts the live item table into card slot 5 first.
 bool SaveCard(const DocState &doc);
+
+// A card as the card selection lists it.
+struct CardChoice {
+    QString title;
+    int number = 0;
+    bool operator==(const CardChoice &) const = default;
+};
+
+// The cards of a package sorted by title in the Japanese collation order (equal titles by card
+// number). Nothing, and no message, when the file is not a package; a file that cannot be read
+// or is damaged is reported (messages 5, 4 or 10) and gives nothing too.
+std::optional<QList<CardChoice>> ListCardChoices(const QString &path);
 
 // The message a file error is reported with while opening: 5, 4 or 10.
 void ReportOpenError(const QString &path, const FileError &error);
