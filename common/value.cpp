@@ -115,6 +115,11 @@ qint64 ValueArray::size() const
     return n;
 }
 
+qint64 ValueArray::held() const
+{
+    return elementKind == ValueKind::Byte ? bytes.size() : qint64(elements.size());
+}
+
 qint64 ValueArray::offsetOf(qint32 i) const
 {
     if (dims.size() != 1)

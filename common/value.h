@@ -55,7 +55,7 @@ struct ValueArray {
 
     qint64 size() const; // product of the dimension counts (-1 when it passes 64 bits)
     // Number of elements actually held (in `bytes` or `elements`).
-    qint64 held() const { return elementKind == ValueKind::Byte ? bytes.size() : qint64(elements.size()); }
+    qint64 held() const;
     // Storage offset of an index tuple, or -1 when out of bounds.
     qint64 offsetOf(qint32 i) const;
     qint64 offsetOf(qint32 i, qint32 j) const;
