@@ -52,7 +52,10 @@ QString CodecError::message() const
 
 namespace {
 
-constexpr qint64 kDeviceChunk = 64 * 1024;
+// A device is read in windows that start small (most values are a few bytes, and a file device
+// buffers on its own) and double with every refill, up to the largest window.
+constexpr qint64 kFirstDeviceWindow = 256;
+constexpr qint64 kLargestDeviceWindow = 64 * 1024;
 
 // Bytes to read from memory or from a device. A device is read in chunks; what is read beyond
 // the value is given back by seeking when the value is done. A sequential device is read
@@ -128,7 +131,8 @@ private:
             return false;
         const qint64 kept = m_size - m_pos;
         QByteArray next;
-        const qint64 want = m_sequential ? n : std::min(std::max(n, kDeviceChunk), remaining());
+        const qint64 want = m_sequential ? n : std::min(std::max(n, m_window), remaining());
+        m_window = std::min(m_window * 2, kLargestDeviceWindow);
         next.resize(want);
         if (kept > 0)
             std::memcpy(next.data(), m_data + m_pos, size_t(kept));
@@ -157,6 +161,7 @@ private:
     qint64 m_windowStart = 0; // offset of the window's first byte
     qint64 m_start = 0;       // offset of the value's first byte
     qint64 m_end = 0;         // offset just after the last byte there is
+    qint64 m_window = kFirstDeviceWindow;
 };
 
 template <typename T>

@@ -37,9 +37,11 @@ bool Damaged(FileError *error, const QIODevice &file, const QString &what)
     return Fail(error, OtherFileError(name + u"壊れたｶｰﾄﾞ ﾊﾟｯｹｰｼﾞです ("_s + what + u")。"_s));
 }
 
+// Unbuffered: the chunk walk seeks far and reads little, so a read buffer would only be
+// refilled and thrown away at every chunk.
 bool OpenForReading(QFile &file, FileError *error)
 {
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return true;
     return Fail(error, OpenFailureFor(file.fileName()));
 }
@@ -193,24 +195,54 @@ bool IsReadablePackageVersion(const QByteArray &firstSix)
     return firstSix.size() == kPackageHeaderSize && (firstSix.endsWith("000") || firstSix.endsWith("100"));
 }
 
+namespace {
+
+// Most headers are a few short texts: they are decoded from one small read. A header that does
+// not fit (a preview picture, long texts) is read value by value from the device.
+constexpr qint64 kHeaderWindow = 512;
+
+bool DecodeHeaderFromWindow(QIODevice &file, ChunkHeader &header, Value *const fields[5])
+{
+    const QByteArray window = file.read(kHeaderWindow);
+    qint64 used = 0;
+    for (int i = 0; i < 5; ++i) {
+        qint64 consumed = 0;
+        std::optional<Value> v = DecodeValue(QByteArrayView(window).sliced(used), &consumed);
+        if (!v)
+            return false;
+        *fields[i] = std::move(*v);
+        used += consumed;
+    }
+    if (window.size() - used < 4)
+        return false;
+    header.ChunkLength = qFromLittleEndian<qint32>(window.constData() + used);
+    header.dataOffset = header.offset + used + 4;
+    return file.seek(header.dataOffset);
+}
+
+} // namespace
+
 bool ReadChunkHeader(QIODevice &file, ChunkHeader &header, FileError *error)
 {
     header = ChunkHeader{};
     header.offset = file.pos();
-    Value *fields[] = {&header.FileTitle, &header.FileDescript, &header.FileCreator, &header.FileJunre,
-                       &header.FilePict};
-    for (Value *field : fields) {
-        CodecError codecError;
-        std::optional<Value> v = ReadValue(file, &codecError);
-        if (!v)
-            return Damaged(error, file, codecError.message());
-        *field = std::move(*v);
+    Value *const fields[5] = {&header.FileTitle, &header.FileDescript, &header.FileCreator, &header.FileJunre,
+                              &header.FilePict};
+    if (!DecodeHeaderFromWindow(file, header, fields)) {
+        file.seek(header.offset);
+        for (Value *field : fields) {
+            CodecError codecError;
+            std::optional<Value> v = ReadValue(file, &codecError);
+            if (!v)
+                return Damaged(error, file, codecError.message());
+            *field = std::move(*v);
+        }
+        char length[4];
+        if (file.read(length, 4) != 4)
+            return Damaged(error, file, u"offset "_s + QString::number(file.pos()) + u": ﾃﾞｰﾀ長がありません"_s);
+        header.ChunkLength = qFromLittleEndian<qint32>(length);
+        header.dataOffset = file.pos();
     }
-    char length[4];
-    if (file.read(length, 4) != 4)
-        return Damaged(error, file, u"offset "_s + QString::number(file.pos()) + u": ﾃﾞｰﾀ長がありません"_s);
-    header.ChunkLength = qFromLittleEndian<qint32>(length);
-    header.dataOffset = file.pos();
     const qint64 remaining = file.size() - header.dataOffset;
     if (header.ChunkLength <= 0 || header.ChunkLength > remaining) {
         return Damaged(error, file,
