@@ -1,0 +1,38 @@
+// What the editor's windows share: the open card (document record and live item table), the
+// selection, the document flags, and the hooks through which the tool windows reach the canvas.
+// The main window owns it and hands it to the item and property windows.
+#pragma once
+
+#include "common/id_list.h"
+#include "editor/document/doc_state.h"
+#include "editor/items/item_table.h"
+
+#include <functional>
+
+namespace lumenset {
+
+// Render modes the windows ask for.
+enum RenderMode { kRenderRepaint = 1, kRenderRebuild = 2, kRenderDropCache = 4 };
+
+struct EditorState {
+    DocState doc;
+    ItemTable items;
+    // The selected item IDs, element 0 always 0, in the order they were selected (mode 0).
+    IdList selection = NewIdList();
+    bool fNeedSave = false;
+    bool fDDE = false;
+
+    // Hooks the main window fills in. `renderCanvas` draws the canvas in a render mode;
+    // `selectOnly` makes exactly one item (0: none) the selection and redraws the marks.
+    std::function<void(int mode)> renderCanvas;
+    std::function<void(qint16 id)> selectOnly;
+
+    int SelCount() const { return int(selection.size()) - 1; }
+    // The index-th selected ID (1 to SelCount), 0 outside.
+    qint16 SelID(int index) const
+    {
+        return index >= 1 && index < int(selection.size()) ? selection[size_t(index)] : qint16(0);
+    }
+};
+
+} // namespace lumenset
