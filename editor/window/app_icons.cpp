@@ -1,0 +1,123 @@
+#include "editor/window/app_icons.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyle>
+
+#include <functional>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QIcon Drawn(const std::function<void(QPainter &)> &draw)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 24.0, size / 24.0);
+        draw(painter);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor kInk(0x30, 0x36, 0x3f);
+const QColor kAccent(0x2f, 0x6f, 0xd6);
+
+QIcon ToolIcon(const QString &key)
+{
+    if (key == u"Pointer"_s) {
+        return Drawn([](QPainter &p) {
+            QPainterPath arrow;
+            arrow.moveTo(6, 3);
+            arrow.lineTo(6, 19);
+            arrow.lineTo(10, 15);
+            arrow.lineTo(13, 21);
+            arrow.lineTo(15.5, 20);
+            arrow.lineTo(12.5, 14);
+            arrow.lineTo(18, 14);
+            arrow.closeSubpath();
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(Qt::white);
+            p.drawPath(arrow);
+        });
+    }
+    if (key == u"Label"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(2.5, 4.5, 19, 15));
+            QFont font(u"IPAPGothic"_s);
+            font.setPixelSize(12);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(kAccent);
+            p.drawText(QRectF(2.5, 4.5, 19, 15), Qt::AlignCenter, u"字"_s);
+        });
+    }
+    if (key == u"Shape"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.5));
+            p.setBrush(QColor(0xd6, 0xe4, 0xf8));
+            p.drawRect(QRectF(3, 5, 12, 10));
+            p.setBrush(QColor(0xf8, 0xe0, 0xc8));
+            p.drawEllipse(QRectF(9, 9, 12, 11));
+        });
+    }
+    if (key == u"Picture"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(QColor(0xe8, 0xf2, 0xff));
+            p.drawRect(QRectF(2.5, 4.5, 19, 15));
+            QPainterPath hills;
+            hills.moveTo(3, 19);
+            hills.lineTo(9, 11);
+            hills.lineTo(13, 16);
+            hills.lineTo(16, 13);
+            hills.lineTo(21, 19);
+            hills.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x4c, 0x9a, 0x5a));
+            p.drawPath(hills);
+            p.setBrush(QColor(0xf2, 0xb1, 0x34));
+            p.drawEllipse(QPointF(16.5, 8.5), 2, 2);
+        });
+    }
+    return QIcon();
+}
+
+} // namespace
+
+QIcon ToolbarIcon(const QString &key)
+{
+    static const QHash<QString, QPair<QString, QStyle::StandardPixmap>> theme = {
+        {u"New"_s, {u"document-new"_s, QStyle::SP_FileIcon}},
+        {u"Open"_s, {u"document-open"_s, QStyle::SP_DialogOpenButton}},
+        {u"Save"_s, {u"document-save"_s, QStyle::SP_DialogSaveButton}},
+        {u"Back"_s, {u"go-previous"_s, QStyle::SP_ArrowBack}},
+        {u"Print"_s, {u"document-print"_s, QStyle::SP_FileDialogDetailedView}},
+        {u"Page"_s, {u"document-page-setup"_s, QStyle::SP_FileDialogInfoView}},
+        {u"Cut"_s, {u"edit-cut"_s, QStyle::SP_DialogDiscardButton}},
+        {u"Copy"_s, {u"edit-copy"_s, QStyle::SP_FileDialogContentsView}},
+        {u"Paste"_s, {u"edit-paste"_s, QStyle::SP_DialogApplyButton}},
+    };
+    const QIcon drawn = ToolIcon(key);
+    if (!drawn.isNull())
+        return drawn;
+    const auto it = theme.find(key);
+    if (it == theme.end())
+        return QIcon();
+    if (QIcon::hasThemeIcon(it->first))
+        return QIcon::fromTheme(it->first);
+    return QApplication::style()->standardIcon(it->second);
+}
+
+} // namespace lumenset

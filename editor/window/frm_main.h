@@ -1,0 +1,103 @@
+// The card editor's main window: menus, the main toolbar with the magnification box, the tool
+// palette, the canvas with its scroll bars, the file commands and the close sequence.
+#pragma once
+
+#include "editor/frame/recent_files.h"
+#include "editor/window/editor_state.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QMenu;
+class QToolBar;
+
+namespace lumenset {
+
+class CanvasFrame;
+
+// What a file dialog is asked for; tests answer these without showing a dialog.
+struct FileDialogRequest {
+    enum Kind { Open, Save } kind = Open;
+    QString title;
+    QString folder;
+    QString fileName;
+    QStringList filters; // "ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)" …; the first is chosen
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    EditorState &state() { return m_state; }
+    CanvasFrame *canvasFrame() const { return m_picFrame; }
+    QComboBox *cmbMag() const { return m_cmbMag; }
+    QAction *action(const QString &name) const; // by menu name, e.g. "mnuFileSave"
+    const RecentFileList &recentFiles() const { return m_recent; }
+
+    // Start-up: placement, view settings, the recent list (the settings are already loaded).
+    void LoadWindow();
+    // Lays the window out and rebuilds the page.
+    void Resize();
+    // Draw engine entry for the canvas.
+    void RenderCanvas(int mode);
+
+    // File commands.
+    bool FileOpen(const QString &fileName, int chunkId);
+    void mnuFileNew();
+    void mnuFileOpen();
+    bool mnuFileSave();
+    bool mnuFileSaveAs();
+    void mnuRecent(int index);
+    void OpenDroppedFiles(const QStringList &paths);
+    // The save-changes question when the card is modified; false when the user cancels.
+    bool CheckSaveChanges();
+
+    // View commands.
+    void ApplyZoom(int zoom);
+    void mnuViewZoomIn();
+    void mnuViewZoomOut();
+    void mnuViewGrid();
+    void mnuHelpHelp();
+    void mnuHelpAbout();
+
+    // Tests answer file dialogs and the grid dialog here; by default the real dialogs show.
+    std::function<QString(const FileDialogRequest &)> chooseFile;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void updateRecentMenu();
+    void setCaption();
+    void applyViewSetting();
+    void newDocumentState();
+    QString askForFile(const FileDialogRequest &request);
+    bool exportMetafile(const QString &path);
+    void writeSettings();
+
+    EditorState m_state;
+    RecentFileList m_recent;
+    CanvasFrame *m_picFrame = nullptr;
+    QComboBox *m_cmbMag = nullptr;
+    QToolBar *m_tolMain = nullptr;
+    QToolBar *m_tolTool = nullptr;
+    QActionGroup *m_tools = nullptr;
+    QMenu *m_mnuFile = nullptr;
+    QList<QAction *> m_mnuRecent;
+    QAction *m_mnuRecentSep = nullptr;
+    QHash<QString, QAction *> m_actions;
+    int m_appliedZoom = -1;
+    bool m_closing = false;
+};
+
+} // namespace lumenset
