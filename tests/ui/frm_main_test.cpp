@@ -1,0 +1,243 @@
+// The card editor's main window, driven through its menus, boxes and file commands, on real
+// packages in a temporary folder. File dialogs are answered through the window's hook; message
+// boxes through the recording presenter.
+#include "editor/window/frm_main.h"
+
+#include "common/message_box.h"
+#include "common/settings_store.h"
+#include "editor/document/card_package.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/items/item_operations.h"
+#include "editor/package_fixture.h"
+#include "editor/window/canvas_frame.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace lumenset;
+using namespace lumenset::testing;
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
+    RecordingMessagePresenter m_messages;
+    ScopedMessagePresenter m_scope{&m_messages};
+    std::unique_ptr<frmMain> m_window;
+    QStringList m_answers; // file dialog answers, first first
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString package(const QString &name, const QStringList &titles)
+    {
+        QList<QByteArray> chunks;
+        for (const QString &t : titles)
+            chunks << ChunkBytes(t, CardData(t, 2));
+        WriteFile(path(name), PackageBytes(chunks));
+        return path(name);
+    }
+
+    void trigger(const QString &name)
+    {
+        QAction *a = m_window->action(name);
+        QVERIFY2(a, qPrintable(name));
+        a->trigger();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        SetSettingsFolder(m_settings.path());
+        m_messages.shown.clear();
+        m_messages.answers.clear();
+        m_answers.clear();
+        m_window = std::make_unique<frmMain>();
+        EditorState &s = m_window->state();
+        ResetDocState(s.doc, s.items);
+        LoadSettings(s.doc);
+        m_window->chooseFile = [this](const FileDialogRequest &) {
+            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        };
+        m_window->resize(700, 600);
+        m_window->LoadWindow();
+        m_window->Resize();
+        s.fNeedSave = false;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window->state().fNeedSave = false;
+        m_window->close();
+        m_window.reset();
+    }
+
+    void startsUntitledWithTheMenus()
+    {
+        QCOMPARE(m_window->windowTitle(), u"無題 - Card Editor"_s);
+        QCOMPARE(m_window->action(u"mnuFileOpen"_s)->text(), u"開く(&O)..."_s);
+        QCOMPARE(m_window->action(u"mnuFileOpen"_s)->shortcut(), QKeySequence(u"Ctrl+O"_s));
+        QCOMPARE(m_window->action(u"mnuViewProp"_s)->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(m_window->action(u"tolSave"_s)->toolTip(), u"上書き保存"_s);
+        QCOMPARE(m_window->cmbMag()->currentText(), u"100%"_s);
+        QVERIFY(m_window->action(u"tolPointer"_s)->isChecked());
+    }
+
+    void opensSavesAndListsRecentCards()
+    {
+        const QString p = package(u"cards.qkx"_s, {u"one"_s, u"two"_s, u"three"_s});
+        QVERIFY(m_window->FileOpen(p, 3));
+        EditorState &s = m_window->state();
+        QCOMPARE(m_window->windowTitle(), u"cards.qkx - Card Editor"_s);
+        QCOMPARE(s.items.cell(2, ItemColumn::ItemName), Value::text(u"three2"_s));
+        QVERIFY(!s.fNeedSave);
+
+        // Edit, save, and read the package back: card 3 changed, the others not.
+        const qint16 id = NodeCreate(s.doc, s.items, ItemKind::Shape, 100, 200, 1100, 1200);
+        m_window->RenderCanvas(kRenderRebuild);
+        QVERIFY(s.fNeedSave);
+        trigger(u"mnuFileSave"_s);
+        QVERIFY(!s.fNeedSave);
+        const auto headers = ReadChunkHeaders(p, nullptr);
+        QVERIFY(headers);
+        QCOMPARE(headers->size(), 3);
+        QCOMPARE(headers->at(2).FileTitle, Value::text(u"three"_s));
+
+        QVERIFY(m_window->FileOpen(p, 1));
+        QVERIFY(m_window->FileOpen(p, 3));
+        QCOMPARE(s.items.cell(id, ItemColumn::Left).toInt(), 100);
+        QCOMPARE(m_window->recentFiles().entries(), (QStringList{p + u" :3"_s, p + u" :1"_s}));
+    }
+
+    void aFailedOpenKeepsTheCardAndItsName()
+    {
+        const QString p = package(u"a.qkx"_s, {u"a"_s});
+        QVERIFY(m_window->FileOpen(p, 1));
+        const QString missing = path(u"missing.qkx"_s);
+        QVERIFY(!m_window->FileOpen(missing, 1));
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::PackagePath).toText(), p);
+        QCOMPARE(m_window->windowTitle(), u"a.qkx - Card Editor"_s);
+    }
+
+    void saveAsWritesANewPackageOfThisCardAlone()
+    {
+        const QString five = package(u"five.qkx"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
+        QVERIFY(m_window->FileOpen(package(u"src.qkx"_s, {u"src"_s}), 1));
+        m_answers << five;
+        m_messages.queueAnswer(kResultNo); // no merge-field table
+        trigger(u"mnuFileSaveAs"_s);
+        const auto headers = ReadChunkHeaders(five, nullptr);
+        QVERIFY(headers);
+        QCOMPARE(headers->size(), 1);
+        QCOMPARE(m_window->windowTitle(), u"five.qkx - Card Editor"_s);
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::CardNumber).toInt(), 1);
+
+        // Cancel at the merge-field question keeps the old name.
+        m_answers << path(u"other.qkx"_s);
+        m_messages.queueAnswer(kResultCancel);
+        trigger(u"mnuFileSaveAs"_s);
+        QVERIFY(!QFile::exists(path(u"other.qkx"_s)));
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::PackagePath).toText(), five);
+
+        // Yes builds the table from the labels.
+        m_answers << path(u"merged.qkx"_s);
+        m_messages.queueAnswer(kResultYes);
+        trigger(u"mnuFileSaveAs"_s);
+        QCOMPARE(m_window->state().doc.card(CardSlot::MergeFields).dimensions(), 2);
+    }
+
+    void newAsksToSaveAndStartsUntitled()
+    {
+        const QString p = package(u"n.qkx"_s, {u"n"_s});
+        QVERIFY(m_window->FileOpen(p, 1));
+        m_window->state().doc.editor(EditorSlot::GridBox) = Value::int32(113);
+        m_window->RenderCanvas(kRenderRebuild);
+
+        m_messages.queueAnswer(kResultCancel);
+        trigger(u"mnuFileNew"_s);
+        QCOMPARE(m_messages.shown.back().text.left(5), u"n.qkx"_s);
+        QCOMPARE(m_window->windowTitle(), u"n.qkx - Card Editor"_s);
+
+        m_messages.queueAnswer(kResultNo);
+        trigger(u"mnuFileNew"_s);
+        QCOMPARE(m_window->windowTitle(), u"無題 - Card Editor"_s);
+        QVERIFY(!m_window->state().fNeedSave);
+        QCOMPARE(m_window->state().items.rowCount(), 1);
+        // The settings survive the new document.
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::GridBox).toInt(), 113);
+    }
+
+    void closingAModifiedCardAsks()
+    {
+        m_window->RenderCanvas(kRenderRebuild); // F5 alone marks the card modified
+        m_messages.queueAnswer(kResultCancel);
+        QVERIFY(!m_window->close());
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        QVERIFY(m_messages.shown[0].text.startsWith(u"無題\n"_s));
+        m_messages.queueAnswer(kResultNo);
+        QVERIFY(m_window->close());
+        QCOMPARE(GetSetting(u"Orvane"_s, u"Card Editor"_s, u"InstalledVersion"_s), u"33.24"_s);
+    }
+
+    void zoomStepsAndScrollBars()
+    {
+        QComboBox *mag = m_window->cmbMag();
+        m_window->ApplyZoom(75);
+        trigger(u"mnuViewZoomIn"_s);
+        QCOMPARE(mag->currentText(), u"100%"_s);
+        trigger(u"mnuViewZoomIn"_s);
+        QCOMPARE(mag->currentText(), u"150%"_s);
+        trigger(u"mnuViewZoomOut"_s);
+        trigger(u"mnuViewZoomOut"_s);
+        QCOMPARE(mag->currentText(), u"75%"_s);
+        m_window->ApplyZoom(80); // not in the list: the box is empty, the value still applies
+        QCOMPARE(mag->currentIndex(), -1);
+        trigger(u"mnuViewZoomIn"_s);
+        QCOMPARE(mag->currentText(), u"100%"_s);
+
+        CanvasFrame *frame = m_window->canvasFrame();
+        m_window->ApplyZoom(200);
+        QVERIFY(frame->hscMain()->isVisible());
+        QVERIFY(frame->vscMain()->isVisible());
+        QCOMPARE(frame->hscMain()->minimum(), -100);
+        QCOMPARE(frame->vscMain()->maximum(), frame->currentLayout().vertical.maximum);
+        const int tpp = qRound(frame->twipsPerPixel());
+        QVERIFY(qAbs(frame->picMain()->x() * tpp - 100) <= tpp);
+        frame->vscMain()->setValue(frame->vscMain()->maximum());
+        QVERIFY(qAbs(frame->picMain()->y() * tpp + frame->vscMain()->maximum()) <= tpp);
+
+        mag->setCurrentIndex(mag->findText(u"自動"_s));
+        Q_EMIT mag->activated(mag->currentIndex());
+        QVERIFY(!frame->hscMain()->isVisible());
+        QVERIFY(!frame->vscMain()->isVisible());
+        QVERIFY(frame->picMain()->height() <= frame->height());
+    }
+
+    void recentMenuShowsShortCaptionsAndOpens()
+    {
+        const QString p = package(u"r.qkx"_s, {u"r1"_s, u"r2"_s});
+        m_window->state().doc.editor(EditorSlot::DirCard) = Value::text(m_dir.path() + u"/"_s);
+        QVERIFY(m_window->FileOpen(p, 2));
+        QVERIFY(m_window->FileOpen(p, 1));
+        QAction *first = m_window->findChild<QAction *>(u"mnuRecent(1)"_s);
+        QAction *second = m_window->findChild<QAction *>(u"mnuRecent(2)"_s);
+        QVERIFY(first && second);
+        QCOMPARE(first->text(), u"&1 r.qkx :1"_s);
+        QVERIFY(second->isVisible());
+        second->trigger();
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::CardNumber).toInt(), 2);
+        QCOMPARE(first->text(), u"&1 r.qkx :2"_s);
+    }
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "frm_main_test.moc"
