@@ -10,6 +10,7 @@
 #include "editor/items/item_operations.h"
 #include "editor/package_fixture.h"
 #include "editor/window/canvas_frame.h"
+#include "editor/window/editor_startup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,6 +79,21 @@ private Q_SLOTS:
         m_window->state().fNeedSave = false;
         m_window->close();
         m_window.reset();
+    }
+
+    void startsOnTheCardNamedOnTheCommandLine()
+    {
+        const QString p = package(u"my cards.qkx"_s, {u"one"_s, u"two"_s, u"three"_s});
+        frmMain window;
+        StartEditor(window, {u"/C:3"_s, p});
+        QCOMPARE(window.windowTitle(), u"my cards.qkx - Card Editor"_s);
+        QCOMPARE(window.state().doc.editor(EditorSlot::CardNumber).toInt(), 3);
+        QCOMPARE(window.state().items.cell(1, ItemColumn::ItemName), Value::text(u"three1"_s));
+        QVERIFY(!window.state().fNeedSave);
+
+        frmMain switchLast;
+        StartEditor(switchLast, {p, u"/C:3"_s});
+        QCOMPARE(switchLast.windowTitle(), u"無題 - Card Editor"_s);
     }
 
     void startsUntitledWithTheMenus()

@@ -1,0 +1,33 @@
+#include "editor/window/editor_startup.h"
+
+#include "editor/frame/command_line.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/items/property_catalogue.h"
+#include "editor/window/frm_main.h"
+
+#include <QApplication>
+
+namespace lumenset {
+
+void StartEditor(frmMain &window, const QStringList &arguments)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    EditorState &state = window.state();
+    ResetDocState(state.doc, state.items);
+    LoadSettings(state.doc);
+    DefProp();
+
+    window.LoadWindow();
+    window.Resize();
+    state.fNeedSave = false;
+    const QString argumentText = JoinArguments(arguments);
+    if (!argumentText.isEmpty()) {
+        const CommandLineRequest request = ParseCommandLine(argumentText);
+        if (request.opensPackage())
+            window.FileOpen(request.packagePath, request.cardToOpen());
+    }
+    window.show();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace lumenset
