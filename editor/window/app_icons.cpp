@@ -32,6 +32,108 @@ QIcon Drawn(const std::function<void(QPainter &)> &draw)
 const QColor kInk(0x30, 0x36, 0x3f);
 const QColor kAccent(0x2f, 0x6f, 0xd6);
 
+// A sheet of paper with a folded corner.
+void Sheet(QPainter &p, const QRectF &r, const QColor &fill = Qt::white)
+{
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - 5, r.top());
+    path.lineTo(r.right(), r.top() + 5);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(fill);
+    p.drawPath(path);
+    p.drawLine(QPointF(r.right() - 5, r.top()), QPointF(r.right() - 5, r.top() + 5));
+    p.drawLine(QPointF(r.right() - 5, r.top() + 5), QPointF(r.right(), r.top() + 5));
+}
+
+QIcon CommandIcon(const QString &key)
+{
+    if (key == u"New"_s)
+        return Drawn([](QPainter &p) { Sheet(p, QRectF(5, 2.5, 14, 19)); });
+    if (key == u"Open"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(QColor(0xf2, 0xc9, 0x6b));
+            p.drawRect(QRectF(2.5, 6.5, 17, 13));
+            p.setBrush(QColor(0xf7, 0xdb, 0x93));
+            QPainterPath flap;
+            flap.moveTo(5, 10.5);
+            flap.lineTo(22, 10.5);
+            flap.lineTo(19.5, 19.5);
+            flap.lineTo(2.5, 19.5);
+            flap.closeSubpath();
+            p.drawPath(flap);
+        });
+    }
+    if (key == u"Save"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(kAccent);
+            p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(7, 3.5, 10, 6));
+            p.drawRect(QRectF(6.5, 13, 11, 7.5));
+        });
+    }
+    if (key == u"Back"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kAccent, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(QPointF(5, 12), QPointF(19, 12));
+            p.drawLine(QPointF(5, 12), QPointF(10, 7));
+            p.drawLine(QPointF(5, 12), QPointF(10, 17));
+        });
+    }
+    if (key == u"Print"_s) {
+        return Drawn([](QPainter &p) {
+            Sheet(p, QRectF(7, 2.5, 10, 8));
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(QColor(0xc9, 0xd1, 0xdb));
+            p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(7, 14.5, 10, 7));
+        });
+    }
+    if (key == u"Page"_s) {
+        return Drawn([](QPainter &p) {
+            Sheet(p, QRectF(4.5, 2.5, 15, 19));
+            p.setPen(QPen(kAccent, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(7.5, 6.5, 9, 12));
+        });
+    }
+    if (key == u"Cut"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(8, 3), QPointF(15.5, 15));
+            p.drawLine(QPointF(16, 3), QPointF(8.5, 15));
+            p.setBrush(Qt::white);
+            p.setPen(QPen(kAccent, 1.8));
+            p.drawEllipse(QPointF(7, 18), 3, 3);
+            p.drawEllipse(QPointF(17, 18), 3, 3);
+        });
+    }
+    if (key == u"Copy"_s) {
+        return Drawn([](QPainter &p) {
+            Sheet(p, QRectF(3.5, 2.5, 11, 14), QColor(0xe8, 0xee, 0xf6));
+            Sheet(p, QRectF(9.5, 7.5, 11, 14));
+        });
+    }
+    if (key == u"Paste"_s) {
+        return Drawn([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.2));
+            p.setBrush(QColor(0xc8, 0x9a, 0x5c));
+            p.drawRoundedRect(QRectF(3.5, 4.5, 14, 17), 1.5, 1.5);
+            p.setBrush(QColor(0xc9, 0xd1, 0xdb));
+            p.drawRect(QRectF(7, 2.5, 7, 4));
+            Sheet(p, QRectF(10.5, 9.5, 10, 12));
+        });
+    }
+    return QIcon();
+}
+
 QIcon ToolIcon(const QString &key)
 {
     if (key == u"Pointer"_s) {
@@ -117,7 +219,8 @@ QIcon ToolbarIcon(const QString &key)
         return QIcon();
     if (QIcon::hasThemeIcon(it->first))
         return QIcon::fromTheme(it->first);
-    return QApplication::style()->standardIcon(it->second);
+    const QIcon command = CommandIcon(key);
+    return command.isNull() ? QApplication::style()->standardIcon(it->second) : command;
 }
 
 } // namespace lumenset
