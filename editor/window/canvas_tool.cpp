@@ -1,0 +1,373 @@
+#include "editor/window/canvas_tool.h"
+
+#include "editor/items/hit_testing.h"
+#include "editor/items/item_operations.h"
+#include "editor/window/canvas_frame.h"
+#include "editor/window/frm_node.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace lumenset {
+
+namespace {
+
+qint32 Clamp(qint32 v, qint32 limit)
+{
+    return std::clamp(v, 0, std::max(limit, 0));
+}
+
+} // namespace
+
+CanvasTool::CanvasTool(EditorState *state, CanvasFrame *frame, frmNode *node, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_frame(frame)
+    , m_node(node)
+{
+    frame->picMain()->setMouseTracking(true);
+    frame->picMain()->installEventFilter(this);
+}
+
+QSize CanvasTool::pageSize() const
+{
+    const Value page = m_state->doc.card(CardSlot::PageSize);
+    return QSize(std::max(1, page.at(1).toInt()), std::max(1, page.at(2).toInt()));
+}
+
+QPointF CanvasTool::toPage(const QPointF &p) const
+{
+    const QSize page = pageSize();
+    const QSize canvas = m_frame->picMain()->size();
+    return QPointF(p.x() * page.width() / std::max(1, canvas.width()),
+                   p.y() * page.height() / std::max(1, canvas.height()));
+}
+
+QPointF CanvasTool::toCanvas(const QPointF &p) const
+{
+    const QSize page = pageSize();
+    const QSize canvas = m_frame->picMain()->size();
+    return QPointF(p.x() * canvas.width() / page.width(), p.y() * canvas.height() / page.height());
+}
+
+QPoint CanvasTool::pagePoint(const QMouseEvent *event) const
+{
+    const QPointF p = toPage(event->position());
+    return QPoint(int(std::nearbyint(p.x())), int(std::nearbyint(p.y())));
+}
+
+float CanvasTool::grid() const
+{
+    return float(m_state->doc.editor(EditorSlot::GridBox).toDouble());
+}
+
+void CanvasTool::repaint() const
+{
+    m_frame->picMain()->update();
+}
+
+bool CanvasTool::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_frame->picMain())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mousePress(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseMove:
+        mouseMove(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        mouseRelease(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_dragMode != 0 && m_dragMode != 3) {
+            cancelGesture();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CanvasTool::mousePress(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = pagePoint(event);
+    const int tool = currentTool ? currentTool() : kToolPointer;
+    if (tool != kToolPointer) {
+        m_x1 = p.x();
+        m_y1 = p.y();
+        m_createTool = tool;
+        m_dragMode = 4;
+    } else if (m_handleCode != 0) {
+        m_dragMode = 2;
+    } else {
+        const qint16 id = HitTestItem(m_state->doc, m_state->items, p.x(), p.y());
+        if (id == 0) {
+            m_state->selection = NewIdList();
+            m_x1 = p.x();
+            m_y1 = p.y();
+            m_dragMode = 3;
+            repaint();
+        } else if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+            if (FindId(m_state->selection, id, kIdListInOrder) > 0) {
+                RemoveId(m_state->selection, id, kIdListInOrder);
+            } else {
+                InsertId(m_state->selection, id, kIdListInOrder);
+                m_node->NodeSelect(id);
+            }
+            repaint();
+            return;
+        } else {
+            if (FindId(m_state->selection, id, kIdListInOrder) == 0)
+                m_node->setID(id);
+            m_dragMode = 1;
+        }
+    }
+    m_feedbackShown = false;
+    m_gestureStarted = false;
+    m_frameVisible = false;
+}
+
+void CanvasTool::mouseMove(QMouseEvent *event)
+{
+    const QPoint p = pagePoint(event);
+    const QSize page = pageSize();
+    const bool leftOnly = event->buttons() == Qt::LeftButton;
+
+    switch (m_dragMode) {
+    case 0:
+        if (!currentTool || currentTool() == kToolPointer) {
+            m_gestureStarted = false;
+            m_handleCode = HandleAtPoint(m_state->items, m_state->selection, p.x(), p.y(),
+                                         m_state->doc.editor(EditorSlot::SelectionBox).toInt());
+        }
+        updateCursor();
+        return;
+    case 1: {
+        if (!leftOnly)
+            return;
+        if (!m_gestureStarted) {
+            m_gestureStarted = true;
+            m_anchor = p;
+            qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            objRectFrame(m_state->items, m_state->selection, x1, y1, x2, y2);
+            m_boxLeft = x1;
+            m_boxTop = y1;
+            m_boxWidth = x2 - x1;
+            m_boxHeight = y2 - y1;
+        }
+        qint32 dx = std::max(p.x() - m_anchor.x(), -m_boxLeft);
+        qint32 dy = std::max(p.y() - m_anchor.y(), -m_boxTop);
+        dx = std::min(dx, page.width());
+        dy = std::min(dy, page.height());
+        m_x1 = SnapMovedCorner(m_boxLeft + dx, grid());
+        m_y1 = SnapMovedCorner(m_boxTop + dy, grid());
+        m_x2 = m_x1 + m_boxWidth;
+        m_y2 = m_y1 + m_boxHeight;
+        if (p != m_anchor)
+            m_feedbackShown = true;
+        if (m_feedbackShown) {
+            AutoScrollAt(p.x(), p.y());
+            m_frameVisible = true;
+            repaint();
+        }
+        return;
+    }
+    case 2:
+    case 4: {
+        if (!leftOnly)
+            return;
+        if (m_dragMode == 2 && !m_gestureStarted) {
+            m_gestureStarted = true;
+            m_resized = m_state->SelID(1);
+            const ItemTable &items = m_state->items;
+            const qint32 left = items.cell(m_resized, ItemColumn::Left).toInt();
+            const qint32 top = items.cell(m_resized, ItemColumn::Top).toInt();
+            const qint32 right = left + items.cell(m_resized, ItemColumn::Width).toInt();
+            const qint32 bottom = top + items.cell(m_resized, ItemColumn::Height).toInt();
+            m_x1 = (m_handleCode == 1 || m_handleCode == 3) ? right : left;
+            m_y1 = (m_handleCode == 1 || m_handleCode == 2) ? bottom : top;
+        }
+        m_x2 = SnapResizedCorner(Clamp(p.x(), page.width()), grid());
+        m_y2 = SnapResizedCorner(Clamp(p.y(), page.height()), grid());
+        break;
+    }
+    case 3:
+        if (!leftOnly)
+            return;
+        m_x2 = p.x();
+        m_y2 = p.y();
+        break;
+    default:
+        return;
+    }
+    if (m_feedbackShown)
+        AutoScrollAt(p.x(), p.y());
+    m_feedbackShown = true;
+    m_frameVisible = true;
+    repaint();
+}
+
+void CanvasTool::mouseRelease(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (m_dragMode == 0)
+            Q_EMIT popupRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int mode = m_dragMode;
+    m_dragMode = 0;
+    m_frameVisible = false;
+    ItemTable &items = m_state->items;
+
+    if (mode == 1 && m_feedbackShown) {
+        qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        objRectFrame(items, m_state->selection, x1, y1, x2, y2);
+        qint16 last = 0;
+        for (int i = 1; i <= m_state->SelCount(); ++i) {
+            last = m_state->SelID(i);
+            items.setCell(last, ItemColumn::Left, Value::int32(items.cell(last, ItemColumn::Left).toInt() + m_x1 - x1));
+            items.setCell(last, ItemColumn::Top, Value::int32(items.cell(last, ItemColumn::Top).toInt() + m_y1 - y1));
+        }
+        m_node->Draw(kRenderRebuild);
+        if (propDraw)
+            propDraw(last);
+    } else if (mode == 2 && m_feedbackShown) {
+        NormaliseRect(m_x1, m_y1, m_x2, m_y2);
+        items.setCell(m_resized, ItemColumn::Left, Value::int32(m_x1));
+        items.setCell(m_resized, ItemColumn::Width, Value::int32(m_x2 - m_x1));
+        items.setCell(m_resized, ItemColumn::Top, Value::int32(m_y1));
+        items.setCell(m_resized, ItemColumn::Height, Value::int32(m_y2 - m_y1));
+        m_node->Draw(kRenderRebuild);
+        if (propDraw)
+            propDraw(m_resized);
+    } else if (mode == 4 && m_feedbackShown) {
+        NormaliseRect(m_x1, m_y1, m_x2, m_y2);
+        const qint16 id = m_node->NodeCreate(m_createTool, m_x1, m_y1, m_x2, m_y2);
+        m_node->Draw(kRenderRebuild);
+        if (propDraw)
+            propDraw(id);
+        if (pressPointer)
+            pressPointer();
+    } else if (mode == 3) {
+        if (m_feedbackShown) {
+            NormaliseRect(m_x1, m_y1, m_x2, m_y2);
+            for (qint16 id = FindItemInBand(m_state->doc, items, m_x1, m_y1, m_x2, m_y2, 0); id != 0;
+                 id = FindItemInBand(m_state->doc, items, m_x1, m_y1, m_x2, m_y2, id)) {
+                InsertId(m_state->selection, id, kIdListInOrder);
+            }
+        }
+        m_node->NodeSelect(m_state->SelID(m_state->SelCount()));
+    }
+    m_feedbackShown = false;
+    repaint();
+}
+
+void CanvasTool::cancelGesture()
+{
+    m_dragMode = 0;
+    m_frameVisible = false;
+    m_feedbackShown = false;
+    repaint();
+    if (pressPointer)
+        pressPointer();
+}
+
+void CanvasTool::updateCursor()
+{
+    QWidget *canvas = m_frame->picMain();
+    if (currentTool && currentTool() != kToolPointer) {
+        canvas->setCursor(Qt::CrossCursor);
+        return;
+    }
+    switch (m_handleCode) {
+    case 1:
+    case 4: canvas->setCursor(Qt::SizeFDiagCursor); break;
+    case 2:
+    case 3: canvas->setCursor(Qt::SizeBDiagCursor); break;
+    default: canvas->setCursor(Qt::ArrowCursor); break;
+    }
+}
+
+bool CanvasTool::AutoScrollAt(qint32 x, qint32 y)
+{
+    const int zoom = m_state->doc.editor(EditorSlot::Zoom).toInt();
+    if (zoom == 0)
+        return false;
+    const double tpp = m_frame->twipsPerPixel();
+    const qint64 cx = std::llround(double(x) * zoom / 100.0);
+    const qint64 cy = std::llround(double(y) * zoom / 100.0);
+    const qint64 viewWidth = std::llround(m_frame->width() * tpp);
+    const qint64 viewHeight = std::llround(m_frame->height() * tpp);
+    bool scrolled = false;
+    const auto scroll = [&scrolled](QScrollBar *bar, qint64 at, qint64 view) {
+        if (!bar->isVisible())
+            return;
+        const int value = bar->value();
+        if (at < value + 200)
+            bar->setValue(std::max(bar->minimum(), value - bar->singleStep()));
+        else if (at > value + view - 200)
+            bar->setValue(std::min(bar->maximum(), value + bar->singleStep()));
+        scrolled = scrolled || bar->value() != value;
+    };
+    scroll(m_frame->vscMain(), cy, viewHeight);
+    scroll(m_frame->hscMain(), cx, viewWidth);
+    if (scrolled)
+        repaint();
+    return scrolled;
+}
+
+void CanvasTool::paintOverlay(QPainter &painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The marks invert what lies beneath them, so they show on any colour.
+    if (m_dragMode != 2) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        const qint32 a = m_state->doc.editor(EditorSlot::SelectionBox).toInt() / 2;
+        for (int i = 1; i <= m_state->SelCount(); ++i) {
+            const qint16 id = m_state->SelID(i);
+            const ItemTable &items = m_state->items;
+            const qint32 left = items.cell(id, ItemColumn::Left).toInt();
+            const qint32 top = items.cell(id, ItemColumn::Top).toInt();
+            const qint32 width = items.cell(id, ItemColumn::Width).toInt();
+            const qint32 height = items.cell(id, ItemColumn::Height).toInt();
+            QList<QPoint> corners{QPoint(left, top)};
+            if (width != 0)
+                corners << QPoint(left + width, top);
+            if (height != 0)
+                corners << QPoint(left, top + height);
+            if (width != 0 && height != 0)
+                corners << QPoint(left + width, top + height);
+            for (const QPoint &c : corners) {
+                const QRectF mark(toCanvas(QPointF(c.x() - a, c.y() - a)), toCanvas(QPointF(c.x() + a, c.y() + a)));
+                painter.fillRect(mark.toAlignedRect(), Qt::white);
+            }
+        }
+    }
+    if (m_frameVisible) {
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF a = toCanvas(QPointF(m_x1, m_y1));
+        const QPointF b = toCanvas(QPointF(m_x2, m_y2));
+        if (m_x1 == m_x2 || m_y1 == m_y2)
+            painter.drawLine(a, b);
+        else
+            painter.drawRect(QRectF(a, b).normalized());
+    }
+    painter.restore();
+}
+
+} // namespace lumenset

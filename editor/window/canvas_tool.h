@@ -1,0 +1,82 @@
+// Mouse and keyboard work on the canvas: creating items by dragging, selecting by click, by
+// Shift or Ctrl click and by a band, moving the selection and resizing one item by its corner
+// handles, with grid snapping and scrolling at the viewport's edge. The feedback (selection
+// marks, the dotted frame) is painted over the page by `paintOverlay`.
+#pragma once
+
+#include "editor/window/editor_state.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class QMouseEvent;
+class QPainter;
+
+namespace lumenset {
+
+class CanvasFrame;
+class frmNode;
+
+// The palette's tools; the numbers of the creation tools are the item kinds they make.
+enum CanvasToolKind { kToolPointer = 0, kToolShape = 1, kToolPicture = 2, kToolLabel = 3 };
+
+class CanvasTool : public QObject {
+    Q_OBJECT
+
+public:
+    CanvasTool(EditorState *state, CanvasFrame *frame, frmNode *node, QObject *parent = nullptr);
+
+    // What the palette says, and how to press its Pointer button again.
+    std::function<int()> currentTool;
+    std::function<void()> pressPointer;
+    // The property window's whole-list refresh for an item.
+    std::function<void(qint16 id)> propDraw;
+
+    int DragMode() const { return m_dragMode; }
+    int HandleCode() const { return m_handleCode; }
+
+    // Page twips of a canvas pixel position, and back.
+    QPointF toPage(const QPointF &canvasPixel) const;
+    QPointF toCanvas(const QPointF &pagePoint) const;
+
+    // Draws the selection marks (inverting what lies beneath) and the drag frame.
+    void paintOverlay(QPainter &painter) const;
+
+    // Scrolls when the page point is within 200 twips of the viewport's edge; true if it did.
+    bool AutoScrollAt(qint32 x, qint32 y);
+
+Q_SIGNALS:
+    void popupRequested(const QPoint &globalPosition);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void mousePress(QMouseEvent *event);
+    void mouseMove(QMouseEvent *event);
+    void mouseRelease(QMouseEvent *event);
+    void cancelGesture();
+    void updateCursor();
+    float grid() const;
+    QPoint pagePoint(const QMouseEvent *event) const;
+    QSize pageSize() const;
+    void repaint() const;
+
+    EditorState *m_state;
+    CanvasFrame *m_frame;
+    frmNode *m_node;
+    int m_dragMode = 0;
+    int m_handleCode = 0;
+    bool m_feedbackShown = false;
+    bool m_gestureStarted = false;
+    bool m_frameVisible = false;
+    qint32 m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    QPoint m_anchor;
+    qint32 m_boxLeft = 0, m_boxTop = 0, m_boxWidth = 0, m_boxHeight = 0;
+    qint16 m_resized = 0;
+    int m_createTool = 0;
+};
+
+} // namespace lumenset
