@@ -1,0 +1,69 @@
+#include "editor/draw/draw_items.h"
+
+#include "editor/draw/device_context.h"
+#include "editor/draw/draw_label.h"
+#include "editor/draw/draw_picture.h"
+#include "editor/draw/draw_shape.h"
+#include "editor/draw/place_by_location.h"
+#include "editor/document/doc_state.h"
+#include "editor/items/item_operations.h"
+#include "editor/items/item_table.h"
+
+namespace lumenset {
+
+namespace {
+
+qint32 Number(const ItemTable &items, int id, int column)
+{
+    bool ok = false;
+    const qint32 v = items.cell(id, column).toInt(&ok);
+    return ok ? v : 0;
+}
+
+ColorRef Colour(const ItemTable &items, int id, int column)
+{
+    return ColorRef(Number(items, id, column)) & 0xFFFFFF;
+}
+
+} // namespace
+
+void DrawItems(DeviceContext &target, DeviceContext &reference, int column, DocState &doc, ItemTable &items,
+               bool printing)
+{
+    target.SetBkMode(Gdi::TRANSPARENT);
+    if (items.rowCount() <= 1)
+        return;
+    for (const qint16 id : DrawingOrder(doc, items)) {
+        if (printing && !items.cell(id, ItemColumn::Print).toBool())
+            continue;
+        PlaceByLocation(items, id);
+        const qint32 left = Number(items, id, ItemColumn::Left);
+        const qint32 top = Number(items, id, ItemColumn::Top);
+        const qint32 right = qint32(qint64(left) + Number(items, id, ItemColumn::Width));
+        const qint32 bottom = qint32(qint64(top) + Number(items, id, ItemColumn::Height));
+        switch (Number(items, id, ItemColumn::Kind)) {
+        case ItemKind::Shape:
+            DrawShape(target, left, top, right, bottom, Number(items, id, ItemColumn::Shape),
+                      Number(items, id, ItemColumn::DrawStyle), Number(items, id, ItemColumn::DrawWidth),
+                      Colour(items, id, ItemColumn::ForeColor), Number(items, id, ItemColumn::FillStyle),
+                      Colour(items, id, ItemColumn::FillColor));
+            break;
+        case ItemKind::Label: DrawLabel(target, reference, id, items); break;
+        case ItemKind::Picture: DrawPicture(target, id, items); break;
+        default: break;
+        }
+    }
+    doc.at(CardSlot::ItemTable, column) = items.toValue();
+}
+
+void ClearPage(DeviceContext &surface)
+{
+    const GdiObject oldPen = surface.SelectObject(GetStockObject(StockObject::NullPen));
+    const GdiObject oldBrush = surface.SelectObject(GetStockObject(StockObject::WhiteBrush));
+    const QPoint extent = surface.WindowExt();
+    surface.Rectangle(0, 0, extent.x(), extent.y());
+    surface.SelectObject(oldBrush);
+    surface.SelectObject(oldPen);
+}
+
+} // namespace lumenset
