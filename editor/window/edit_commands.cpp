@@ -1,0 +1,133 @@
+#include "editor/window/edit_commands.h"
+
+#include "common/file_bytes.h"
+#include "common/temp_files.h"
+#include "editor/document/item_clipboard.h"
+#include "editor/items/item_operations.h"
+#include "editor/window/frm_node.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+QString ItemBlockMimeType()
+{
+    return u"application/x-qt-windows-mime;value=\""_s + ItemClipboardFormat() + u"\""_s;
+}
+
+EditCommands::EditCommands(EditorState *state, frmNode *node)
+    : m_state(state)
+    , m_node(node)
+{
+}
+
+void EditCommands::Copy()
+{
+    if (m_state->SelCount() == 0)
+        return;
+    const std::optional<QByteArray> block = ItemBlockBytes(m_state->items, m_state->selection);
+    if (!block)
+        return;
+    auto *data = new QMimeData;
+    data->setData(ItemBlockMimeType(), *block);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void EditCommands::Delete()
+{
+    const IdList selected = m_state->selection;
+    for (size_t i = 1; i < selected.size(); ++i)
+        m_node->NodeDel(selected[i]);
+    m_state->selection = NewIdList();
+    m_node->NodeSelect(0);
+    m_state->fNeedSave = true;
+}
+
+void EditCommands::Cut()
+{
+    Copy();
+    Delete();
+}
+
+bool EditCommands::canPaste(bool itemsOnly) const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    return data->hasFormat(ItemBlockMimeType()) || (!itemsOnly && data->hasImage());
+}
+
+bool EditCommands::pasteItems(const QMimeData *data)
+{
+    if (!data->hasFormat(ItemBlockMimeType()))
+        return false;
+    const std::optional<Value> table = ReadItemBlock(data->data(ItemBlockMimeType()));
+    if (!table)
+        return false;
+    const std::optional<IdList> ids = m_node->NodeReg(*table);
+    if (!ids || ids->size() < 2)
+        return false;
+    m_node->setID((*ids)[1]);
+    m_state->selection = *ids;
+    return true;
+}
+
+bool EditCommands::pasteBitmap(const QMimeData *data)
+{
+    if (!data->hasImage())
+        return false;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return false;
+    const QString file = NewTempFileName(u"bmp"_s);
+    const qint16 id = m_node->NodeCreate(2, 0, 0, 100, 100, true);
+    if (id == 0)
+        return false;
+    QByteArray bytes;
+    if (!file.isEmpty() && image.convertToFormat(QImage::Format_RGB888).save(file, "BMP") && ReadFileBytes(file, bytes))
+        m_state->items.setCell(id, ItemColumn::Picture, Value::bytes(bytes));
+    m_state->items.setCell(id, ItemColumn::SizeMode, Value::int32(2));
+    DeleteTempFile(QFileInfo(file).fileName());
+    m_node->setID(id);
+    return true;
+}
+
+void EditCommands::Paste()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        pasteItems(data);
+        pasteBitmap(data);
+    }
+    m_node->Draw(2);
+    m_state->fNeedSave = true;
+}
+
+void EditCommands::BringToFront()
+{
+    if (m_state->SelCount() != 1)
+        return;
+    const qint16 id = m_state->SelID(1);
+    const qint16 last = LastItem(m_state->doc, m_state->items);
+    if (last != id)
+        m_node->NodeMove(id, 0, last);
+    m_state->fNeedSave = true;
+}
+
+void EditCommands::SendToBack()
+{
+    if (m_state->SelCount() != 1)
+        return;
+    const qint16 id = m_state->SelID(1);
+    const qint16 first = FirstItem(m_state->doc);
+    if (first != id)
+        m_node->NodeMove(id, first, 0);
+    m_state->fNeedSave = true;
+}
+
+} // namespace lumenset
