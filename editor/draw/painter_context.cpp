@@ -61,11 +61,14 @@ PainterContext::PainterContext(QPainter &painter, double unitsPerScreenPixel)
     m_painter.setBrushOrigin(0, 0);
     const QPaintEngine *engine = m_painter.paintEngine();
     m_rasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    // SVG has no pattern fills: hatches are drawn there as lines clipped to the shape.
+    m_hatchByLines = engine && engine->type() == QPaintEngine::SVG;
 }
 
 PainterContext::~PainterContext()
 {
-    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_painter.isActive())
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 QRect PainterContext::deviceRect(int left, int top, int right, int bottom) const
@@ -165,6 +168,47 @@ bool PainterContext::prepare(bool fill)
     return pen.style() != Qt::NoPen || brush.style() != Qt::NoBrush;
 }
 
+bool PainterContext::hatched() const
+{
+    return std::get<LogBrush>(m_state.brush->data).style == Gdi::BS_HATCHED;
+}
+
+void PainterContext::drawHatchLines(const QPainterPath &path)
+{
+    const LogBrush &brush = std::get<LogBrush>(m_state.brush->data);
+    const double unit = qMax(1, Round(m_unitScale));
+    const double cell = 8 * unit;
+    const QRectF box = path.boundingRect().adjusted(-cell, -cell, cell, cell);
+    const double left = std::floor(box.left() / cell) * cell;
+    const double top = std::floor(box.top() / cell) * cell;
+    const double offset = 7 * unit + unit / 2; // the pattern's line sits in the cell's last row or column
+    const bool horizontal = brush.hatch == Gdi::HS_HORIZONTAL || brush.hatch == Gdi::HS_CROSS;
+    const bool vertical = brush.hatch == Gdi::HS_VERTICAL || brush.hatch == Gdi::HS_CROSS;
+    const bool falling = brush.hatch == Gdi::HS_FDIAGONAL || brush.hatch == Gdi::HS_DIAGCROSS;
+    const bool rising = brush.hatch == Gdi::HS_BDIAGONAL || brush.hatch == Gdi::HS_DIAGCROSS;
+    QPainterPath lines;
+    const auto line = [&lines](QPointF a, QPointF b) {
+        lines.moveTo(a);
+        lines.lineTo(b);
+    };
+    for (double y = top; horizontal && y <= box.bottom(); y += cell)
+        line(QPointF(box.left(), y + offset), QPointF(box.right(), y + offset));
+    for (double x = left; vertical && x <= box.right(); x += cell)
+        line(QPointF(x + offset, box.top()), QPointF(x + offset, box.bottom()));
+    const double span = box.width() + box.height() + cell;
+    for (double d = -span; d <= span; d += cell) {
+        if (falling) // x - y constant: from top-left down to bottom-right
+            line(QPointF(left + d + unit / 2, top + unit / 2), QPointF(left + d + span, top + span));
+        if (rising) // x + y constant: from bottom-left up to top-right
+            line(QPointF(left + d + offset, top + unit / 2), QPointF(left + d + offset - span, top + span));
+    }
+    // Clipping is not available on every engine: the strokes are cut to the shape instead.
+    QPainterPathStroker stroker;
+    stroker.setWidth(unit);
+    stroker.setCapStyle(Qt::FlatCap);
+    m_painter.fillPath(stroker.createStroke(lines).intersected(path), ColorOf(brush.color));
+}
+
 bool PainterContext::hatchOnOpaque() const
 {
     return std::get<LogBrush>(m_state.brush->data).style == Gdi::BS_HATCHED && m_state.bkMode == Gdi::OPAQUE;
@@ -184,6 +228,13 @@ void PainterContext::Rectangle(int left, int top, int right, int bottom)
     if (r.width() < 2 || r.height() < 2)
         return;
     // Outline and fill cover the device rectangle; without a pen GDI fills one unit less.
+    if (m_hatchByLines && hatched()) {
+        QPainterPath path;
+        path.addRect(m_painter.pen().style() == Qt::NoPen ? QRectF(r.adjusted(0, 0, -1, -1)) : QRectF(r));
+        fillBackgroundOfHatch(path);
+        drawHatchLines(path);
+        m_painter.setBrush(Qt::NoBrush);
+    }
     if (m_painter.pen().style() == Qt::NoPen) {
         const QRect area(r.left(), r.top(), r.width() - 1, r.height() - 1);
         if (hatchOnOpaque())
@@ -204,10 +255,14 @@ void PainterContext::Ellipse(int left, int top, int right, int bottom)
     const QRectF area(r.left(), r.top(), r.width() - 1, r.height() - 1);
     if (area.width() <= 0 || area.height() <= 0)
         return;
-    if (hatchOnOpaque()) {
+    if (hatched() && (hatchOnOpaque() || m_hatchByLines)) {
         QPainterPath path;
         path.addEllipse(area);
         fillBackgroundOfHatch(path);
+        if (m_hatchByLines) {
+            drawHatchLines(path);
+            m_painter.setBrush(Qt::NoBrush);
+        }
     }
     m_painter.drawEllipse(area);
 }
@@ -226,6 +281,10 @@ void PainterContext::RoundRect(int left, int top, int right, int bottom, int cor
     QPainterPath path;
     path.addRoundedRect(area, rx, ry);
     fillBackgroundOfHatch(path);
+    if (m_hatchByLines && hatched()) {
+        drawHatchLines(path);
+        m_painter.setBrush(Qt::NoBrush);
+    }
     m_painter.drawPath(path);
 }
 
@@ -263,6 +322,10 @@ void PainterContext::Polygon(const QList<QPoint> &points)
     path.addPolygon(device);
     path.setFillRule(rule);
     fillBackgroundOfHatch(path);
+    if (m_hatchByLines && hatched()) {
+        drawHatchLines(path);
+        m_painter.setBrush(Qt::NoBrush);
+    }
     m_painter.drawPolygon(device, rule);
 }
 

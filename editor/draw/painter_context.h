@@ -45,13 +45,16 @@ private:
     QRect deviceRect(int left, int top, int right, int bottom) const;
     // Sets pen, brush and raster operation; false when nothing would show.
     bool prepare(bool fill);
+    bool hatched() const;
     bool hatchOnOpaque() const;
+    void drawHatchLines(const QPainterPath &path);
     void fillBackgroundOfHatch(const QPainterPath &path);
     QBrush hatchBrush(int hatch, ColorRef color);
 
     QPainter &m_painter;
     double m_unitScale;
     bool m_rasterOps;
+    bool m_hatchByLines;
     // The last conversions, reused while the same object is selected under the same mapping.
     const GdiObjectData *m_penOf = nullptr;
     double m_penScale = 0;

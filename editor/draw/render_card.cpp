@@ -57,18 +57,11 @@ bool RenderCanvas(int mode, DocState &doc, ItemTable &items, int column, const R
     return true;
 }
 
-bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer)
+// Plays the card onto the printer's painter at true size, offset by the left and top margins
+// from the printable origin.
+void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, const QSize &page, double dpiX,
+               double dpiY)
 {
-    const QSize page = PageSize(doc, column);
-    if (!printer || !page.isValid())
-        return false;
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
-        return false;
-    }
-    const double dpiX = printer->logicalDpiX();
-    const double dpiY = printer->logicalDpiY();
     PainterContext dc(painter, dpiX / 96.0);
     dc.SetMapMode(Gdi::MM_ANISOTROPIC);
     dc.SetWindowOrg(0, 0);
@@ -89,6 +82,19 @@ bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *print
     dc.SaveDC();
     PlayMetafile(*recording, dc);
     dc.RestoreDC(-1);
+}
+
+bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer)
+{
+    const QSize page = PageSize(doc, column);
+    if (!printer || !page.isValid())
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
+        return false;
+    }
+    PrintPage(painter, doc, items, column, page, printer->logicalDpiX(), printer->logicalDpiY());
     return painter.end();
 }
 

@@ -2,8 +2,9 @@
 #include "common/message_box.h"
 #include "editor/frame/messages.h"
 #include "package_commands.h"
+#include "render_command.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -18,6 +19,9 @@ void PrintUsage(FILE *to)
                "  list PKG                    each card's number, title and data length\n"
                "  dump PKG [--card N]         the package's headers and values as typed JSON\n"
                "  resave PKG --card N         open a card and save it back as the editor does\n"
+               "  render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N]\n"
+               "                              draw a card to OUT: .png or .svg (the canvas at the\n"
+               "                              zoom), .pdf (printed with its margins), .wmf (export)\n"
                "  help                        show this text\n"
                "  version                     show the program's version\n",
                to);
@@ -27,7 +31,10 @@ void PrintUsage(FILE *to)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing needs the platform's fonts and painting, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     lumenset::StderrMessagePresenter presenter;
     lumenset::SetMessagePresenter(&presenter);
     lumenset::InstallEditorErrorReporter();
@@ -53,6 +60,8 @@ int main(int argc, char *argv[])
         return lumenset::RunDump(rest);
     if (command == QStringLiteral("resave"))
         return lumenset::RunResave(rest);
+    if (command == QStringLiteral("render"))
+        return lumenset::RunRender(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", command.toLocal8Bit().constData());
     PrintUsage(stderr);
     return 2;

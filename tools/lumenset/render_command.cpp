@@ -1,0 +1,202 @@
+#include "render_command.h"
+
+#include "editor/document/card_document.h"
+#include "editor/document/doc_state.h"
+#include "editor/draw/page_units.h"
+#include "editor/draw/render_card.h"
+#include "editor/items/item_table.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cstdio>
+#include <optional>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr const char *kUsage = "usage: lumenset render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N]\n"
+                               "  OUT ends in .png, .svg (the canvas at the zoom), .pdf (the printed page,\n"
+                               "  margins included) or .wmf (the metafile export)\n";
+
+struct RenderArgs {
+    QString package;
+    QString out;
+    int card = 1;
+    int zoom = 100;
+    std::optional<int> dpi;
+};
+
+std::optional<int> Number(const QString &text, int low, int high, const char *what)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < low || n > high) {
+        std::fprintf(stderr, "lumenset: %s takes a whole number from %d to %d\n", what, low, high);
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<RenderArgs> Parse(const QStringList &args)
+{
+    RenderArgs r;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        std::optional<int> n;
+        if (a == u"--card"_s && hasValue) {
+            if (!(n = Number(args.at(++i), 1, 32767, "--card")))
+                return std::nullopt;
+            r.card = *n;
+        } else if (a == u"--zoom"_s && hasValue) {
+            if (!(n = Number(args.at(++i), 1, 1600, "--zoom")))
+                return std::nullopt;
+            r.zoom = *n;
+        } else if (a == u"--dpi"_s && hasValue) {
+            if (!(n = Number(args.at(++i), 24, 2400, "--dpi")))
+                return std::nullopt;
+            r.dpi = *n;
+        } else if ((a == u"-o"_s || a == u"--output"_s) && hasValue) {
+            r.out = args.at(++i);
+        } else if (r.package.isEmpty() && !a.startsWith(u"-"_s)) {
+            r.package = a;
+        } else {
+            std::fputs(kUsage, stderr);
+            return std::nullopt;
+        }
+    }
+    if (r.package.isEmpty() || r.out.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return std::nullopt;
+    }
+    return r;
+}
+
+void Fail(const QString &text)
+{
+    std::fprintf(stderr, "lumenset: %s\n", text.toLocal8Bit().constData());
+}
+
+// The canvas path (modes 2): an image or an SVG of the page at the zoom.
+bool RenderCanvas(DocState &doc, ItemTable &items, const RenderArgs &args, const QString &suffix)
+{
+    const QSize page = PageSize(doc, DocState::kCardColumn);
+    if (!page.isValid()) {
+        Fail(u"the card has no usable page size"_s);
+        return false;
+    }
+    const int dpi = args.dpi.value_or(96);
+    const double tpp = TwipsPerDevicePixel(dpi);
+    const QSize pixels = CanvasPixels(page, args.zoom, tpp, tpp);
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > (qint64(1) << 28)) {
+        Fail(u"the picture would be %1 x %2 pixels; choose a smaller zoom or resolution"_s.arg(pixels.width()).arg(pixels.height()));
+        return false;
+    }
+    RenderCache cache;
+    RenderTarget target;
+    target.cache = &cache;
+    target.canvasPixels = pixels;
+    if (suffix == u"svg"_s) {
+        QSvgGenerator svg;
+        svg.setFileName(args.out);
+        svg.setSize(pixels);
+        svg.setViewBox(QRect(QPoint(0, 0), pixels));
+        svg.setResolution(dpi);
+        svg.setTitle(u"Lumenset card"_s);
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            Fail(u"cannot write "_s + args.out);
+            return false;
+        }
+        target.canvas = &painter;
+        const bool ok = RenderCard(2, doc, items, DocState::kCardColumn, target);
+        return painter.end() && ok;
+    }
+    QImage image(pixels, QImage::Format_RGB32);
+    if (image.isNull()) {
+        Fail(u"not enough memory for the picture"_s);
+        return false;
+    }
+    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    {
+        QPainter painter(&image);
+        target.canvas = &painter;
+        if (!RenderCard(2, doc, items, DocState::kCardColumn, target))
+            return false;
+    }
+    if (!image.save(args.out, "PNG")) {
+        Fail(u"cannot write "_s + args.out);
+        return false;
+    }
+    return true;
+}
+
+// The print path (mode 3) onto a PDF page the size of the card and its margins.
+bool RenderPdf(DocState &doc, ItemTable &items, const RenderArgs &args)
+{
+    const QSize page = PageSize(doc, DocState::kCardColumn);
+    if (!page.isValid()) {
+        Fail(u"the card has no usable page size"_s);
+        return false;
+    }
+    const Value &margins = doc.card(CardSlot::Margins);
+    const double width = page.width() + qMax(0.0, margins.at(1).toDouble()) + qMax(0.0, margins.at(3).toDouble());
+    const double height = page.height() + qMax(0.0, margins.at(2).toDouble()) + qMax(0.0, margins.at(4).toDouble());
+    QPdfWriter writer(args.out);
+    writer.setResolution(args.dpi.value_or(300));
+    writer.setCreator(u"lumenset"_s);
+    writer.setPageSize(QPageSize(QSizeF(width / 20.0, height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    RenderTarget target;
+    target.printer = &writer;
+    return RenderCard(3, doc, items, DocState::kCardColumn, target);
+}
+
+} // namespace
+
+int RunRender(const QStringList &args)
+{
+    const std::optional<RenderArgs> parsed = Parse(args);
+    if (!parsed)
+        return 2;
+    const QString suffix = parsed->out.section(u'.', -1).toLower();
+    if (!parsed->out.contains(u'.') || (suffix != u"png"_s && suffix != u"svg"_s && suffix != u"pdf"_s && suffix != u"wmf"_s)) {
+        Fail(u"the output must end in .png, .svg, .pdf or .wmf"_s);
+        return 2;
+    }
+
+    DocState doc;
+    ItemTable items;
+    ResetDocState(doc, items);
+    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->package);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(parsed->card));
+    if (OpenCard(doc, items) != OpenResult::Opened)
+        return 1;
+    // As the item window's Draw does: the live item table goes into the card first.
+    doc.card(CardSlot::ItemTable) = items.toValue();
+
+    bool ok = false;
+    if (suffix == u"wmf"_s) {
+        // As Save As does after its overwrite question: the export writes a new file.
+        QFile::remove(parsed->out);
+        RenderTarget target;
+        target.path = parsed->out;
+        ok = RenderCard(5, doc, items, DocState::kCardColumn, target);
+    } else if (suffix == u"pdf"_s) {
+        ok = RenderPdf(doc, items, *parsed);
+    } else {
+        ok = RenderCanvas(doc, items, *parsed, suffix);
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace lumenset
