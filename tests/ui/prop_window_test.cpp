@@ -3,6 +3,7 @@
 
 #include "common/message_box.h"
 #include "common/path_routines.h"
+#include "common/ui/window_placing.h"
 #include "editor/frame/messages.h"
 #include "editor/items/item_table.h"
 #include "editor/items/property_catalogue.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace lumenset;
@@ -429,6 +431,22 @@ private Q_SLOTS:
         clickProperty(C::Location);
         clickProperty(C::FillColor);
         GrabWindow(prop(), u"frm_prop_colour"_s);
+    }
+
+    void placement()
+    {
+        // No stored place: left of the main window's default place, level with its top.
+        const QRect area = prop()->screen()->availableGeometry();
+        prop()->resize(180, 300);
+        prop()->RestorePlacement(QSize(400, 260));
+        QCOMPARE(prop()->pos(), area.topLeft() + QPoint((area.width() - 400 - prop()->frameGeometry().width()) / 2,
+                                                        (area.height() - 260) / 2));
+        // A stored place.
+        w->state.doc.editor(EditorSlot::WinPosProp) = Value::text(u"150,300,2700,4500,0"_s);
+        prop()->RestorePlacement(QSize(400, 260));
+        const double tpp = TwipsPerPixel(prop());
+        QCOMPARE(prop()->pos(), area.topLeft() + QPoint(qRound(150 / tpp), qRound(300 / tpp)));
+        QCOMPARE(prop()->size(), QSize(qRound(2700 / tpp), qRound(4500 / tpp)));
     }
 
     void closeBoxHides()
