@@ -7,13 +7,18 @@
 #include "editor/frame/messages.h"
 #include "editor/window/app_icons.h"
 #include "editor/window/canvas_frame.h"
+#include "editor/window/canvas_tool.h"
 #include "editor/window/dlg_view_grid.h"
+#include "editor/window/edit_commands.h"
+#include "editor/window/frm_node.h"
+#include "editor/window/frm_prop.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -55,17 +60,40 @@ frmMain::frmMain(QWidget *parent)
     buildMenus();
     buildToolbars();
 
-    m_state.renderCanvas = [this](int mode) { RenderCanvas(mode); };
+    m_state.renderCanvas = [this](int mode) { paintCanvas(mode); };
     m_state.selectOnly = [this](qint16 id) {
         m_state.selection = NewIdList();
         if (id > 0)
             InsertId(m_state.selection, id, kIdListInOrder);
         m_picFrame->picMain()->update();
     };
-    m_picFrame->picMain()->paintPage = [](QPainter &painter, const QSize &size) {
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    };
     connect(m_picFrame->picMain(), &CanvasWidget::filesDropped, this, &frmMain::OpenDroppedFiles);
+
+    // The tool windows, owned by this window and never in the task bar.
+    m_prop = new frmProp(&m_state, this);
+    m_node = new frmNode(&m_state, this);
+    m_node->setPropertyWindow(m_prop);
+    m_prop->setItemWindow(m_node);
+
+    m_tool = new CanvasTool(&m_state, m_picFrame, m_node, this);
+    m_tool->currentTool = [this] {
+        const QAction *checked = m_tools->checkedAction();
+        const QString name = checked ? checked->objectName() : QString();
+        if (name == u"tolLabel"_s)
+            return int(kToolLabel);
+        if (name == u"tolShape"_s)
+            return int(kToolShape);
+        if (name == u"tolPicture"_s)
+            return int(kToolPicture);
+        return int(kToolPointer);
+    };
+    m_tool->pressPointer = [this] { action(u"tolPointer"_s)->setChecked(true); };
+    m_tool->propDraw = [this](qint16 id) { m_prop->PropDraw(id, 0); };
+    m_picFrame->picMain()->paintPage = [this](QPainter &painter, const QSize &size) {
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        m_tool->paintOverlay(painter);
+    };
+    buildEditCommands();
 }
 
 frmMain::~frmMain() = default;
@@ -119,13 +147,14 @@ void frmMain::buildMenus()
     connect(action(u"mnuFileExit"_s), &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(u"編集(&E)"_s);
-    later(edit, "mnuEditCut", u"切り取り(&T)"_s, QKeySequence(u"Ctrl+T"_s));
-    later(edit, "mnuEditCopy", u"ｺﾋﾟｰ(&C)"_s, QKeySequence(u"Ctrl+C"_s));
-    later(edit, "mnuEditPaste", u"貼り付け(&P)"_s, QKeySequence(u"Ctrl+V"_s));
-    later(edit, "mnuEditDel", u"削除(&D)"_s, QKeySequence(Qt::Key_Delete));
+    m_mnuEdit = edit;
+    add(edit, "mnuEditCut", u"切り取り(&T)"_s, QKeySequence(u"Ctrl+T"_s), nullptr);
+    add(edit, "mnuEditCopy", u"ｺﾋﾟｰ(&C)"_s, QKeySequence(u"Ctrl+C"_s), nullptr);
+    add(edit, "mnuEditPaste", u"貼り付け(&P)"_s, QKeySequence(u"Ctrl+V"_s), nullptr);
+    add(edit, "mnuEditDel", u"削除(&D)"_s, QKeySequence(Qt::Key_Delete), nullptr);
     edit->addSeparator();
-    later(edit, "mnuEditOrder(1)", u"最前面に移動(&B)"_s, QKeySequence(u"Ctrl+J"_s));
-    later(edit, "mnuEditOrder(2)", u"最背面に移動(&S)"_s, QKeySequence(u"Ctrl+K"_s));
+    add(edit, "mnuEditOrder(1)", u"最前面に移動(&B)"_s, QKeySequence(u"Ctrl+J"_s), nullptr);
+    add(edit, "mnuEditOrder(2)", u"最背面に移動(&S)"_s, QKeySequence(u"Ctrl+K"_s), nullptr);
 
     QMenu *view = menuBar()->addMenu(u"表示(&V)"_s);
     add(view, "mnuViewRefresh", u"再描画(&V)"_s, QKeySequence(Qt::Key_F5), nullptr);
@@ -241,15 +270,25 @@ void frmMain::LoadWindow()
     }
     if (p.state == 2)
         setWindowState(Qt::WindowMaximized);
+    m_prop->RestorePlacement(frameGeometry().size());
+    m_node->RestorePlacement(frameGeometry().size(), m_prop->frameGeometry().size());
     applyViewSetting();
     m_recent.load();
     updateRecentMenu();
     setCaption();
 }
 
+void frmMain::showToolWindows()
+{
+    m_node->setVisible(m_state.doc.editor(EditorSlot::WinShowItem).toBool());
+    m_prop->setVisible(m_state.doc.editor(EditorSlot::WinShowProp).toBool());
+}
+
 void frmMain::applyViewSetting()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (isVisible())
+        showToolWindows();
     const int zoom = m_state.doc.editor(EditorSlot::Zoom).toInt();
     const int index = m_cmbMag->findData(zoom);
     m_cmbMag->setCurrentIndex(index); // -1 clears the box for a value the list lacks
@@ -297,11 +336,77 @@ void frmMain::Resize()
 
 void frmMain::RenderCanvas(int mode)
 {
-    if (mode == kRenderRebuild)
-        m_state.fNeedSave = true;
-    m_state.doc.card(CardSlot::ItemTable) = m_state.items.toValue();
+    m_node->Draw(mode);
+}
+
+void frmMain::paintCanvas(int mode)
+{
     if (mode != kRenderDropCache)
         m_picFrame->picMain()->update();
+}
+
+void frmMain::buildEditCommands()
+{
+    m_edit = std::make_unique<EditCommands>(&m_state, m_node);
+    // Menu commands and their shortcuts act only when the menu's enabling rule allows them;
+    // the toolbar buttons run the commands directly.
+    const auto guarded = [this](const QString &name, const std::function<bool()> &allowed,
+                                const std::function<void()> &run) {
+        connect(action(name), &QAction::triggered, this, [allowed, run] {
+            if (allowed())
+                run();
+        });
+    };
+    guarded(u"mnuEditCut"_s, [this] { return m_edit->canCopy(); }, [this] { m_edit->Cut(); });
+    guarded(u"mnuEditCopy"_s, [this] { return m_edit->canCopy(); }, [this] { m_edit->Copy(); });
+    guarded(u"mnuEditPaste"_s, [this] { return m_edit->canPaste(false); }, [this] { m_edit->Paste(); });
+    guarded(u"mnuEditDel"_s, [this] { return m_edit->canCopy(); }, [this] { m_edit->Delete(); });
+    guarded(u"mnuEditOrder(1)"_s, [this] { return m_edit->canOrder(); }, [this] { m_edit->BringToFront(); });
+    guarded(u"mnuEditOrder(2)"_s, [this] { return m_edit->canOrder(); }, [this] { m_edit->SendToBack(); });
+    for (const QString &key : {u"Cut"_s, u"Copy"_s, u"Paste"_s}) {
+        QAction *button = action(u"tol"_s + key);
+        disconnect(button, &QAction::triggered, nullptr, nullptr);
+        button->setEnabled(true);
+    }
+    connect(action(u"tolCut"_s), &QAction::triggered, this, [this] { m_edit->Cut(); });
+    connect(action(u"tolCopy"_s), &QAction::triggered, this, [this] { m_edit->Copy(); });
+    connect(action(u"tolPaste"_s), &QAction::triggered, this, [this] { m_edit->Paste(); });
+    connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { updateEditMenu(false); });
+
+    m_mnuPop = new QMenu(this);
+    m_mnuPop->setObjectName(u"mnuPop"_s);
+    const auto pop = [this](const char *name, const QString &caption, const std::function<void()> &run) {
+        QAction *a = m_mnuPop->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+        m_actions.insert(QString::fromLatin1(name), a);
+    };
+    pop("mnuPopCut", u"切り取り(&T)"_s, [this] { m_edit->Cut(); });
+    pop("mnuPopCopy", u"ｺﾋﾟｰ(&C)"_s, [this] { m_edit->Copy(); });
+    pop("mnuPopPaste", u"貼り付け(&P)"_s, [this] { m_edit->Paste(); });
+    m_mnuPop->addSeparator();
+    pop("mnuPopOrder(1)", u"最前面に移動(&B)"_s, [this] { m_edit->BringToFront(); });
+    pop("mnuPopOrder(2)", u"最背面に移動(&S)"_s, [this] { m_edit->SendToBack(); });
+    m_mnuPop->addSeparator();
+    pop("mnuPopProp", u"ﾌﾟﾛﾊﾟﾃｨ(&R)"_s, [this] { action(u"mnuViewProp"_s)->trigger(); });
+    connect(m_tool, &CanvasTool::popupRequested, this, [this](const QPoint &at) {
+        updateEditMenu(true);
+        m_mnuPop->popup(at);
+    });
+}
+
+void frmMain::updateEditMenu(bool popup)
+{
+    const bool any = m_edit->canCopy();
+    const bool one = m_edit->canOrder();
+    const QString prefix = popup ? u"mnuPop"_s : u"mnuEdit"_s;
+    action(prefix + u"Cut"_s)->setEnabled(any);
+    action(prefix + u"Copy"_s)->setEnabled(any);
+    action(prefix + u"Paste"_s)->setEnabled(m_edit->canPaste(popup));
+    action(prefix + u"Order(1)"_s)->setEnabled(one);
+    action(prefix + u"Order(2)"_s)->setEnabled(one);
+    if (!popup)
+        action(u"mnuEditDel"_s)->setEnabled(any);
 }
 
 void frmMain::setCaption()
@@ -337,9 +442,8 @@ void frmMain::writeSettings()
 {
     std::optional<WindowPlacements> placements;
     if (windowState() == Qt::WindowNoState) {
-        placements = WindowPlacements{WindowPlacementText(PlacementOf(this)),
-                                      m_state.doc.editor(EditorSlot::WinPosProp).toText(),
-                                      m_state.doc.editor(EditorSlot::WinPosItem).toText()};
+        placements = WindowPlacements{WindowPlacementText(PlacementOf(this)), WindowPlacementText(PlacementOf(m_prop)),
+                                      WindowPlacementText(PlacementOf(m_node))};
     }
     SaveSettings(m_state.doc, placements, QCoreApplication::applicationDirPath(), m_recent.entries());
 }
@@ -352,14 +456,39 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
     RenderCanvas(kRenderDropCache);
     writeSettings();
+    m_prop->setClosingForReal();
+    m_node->setClosingForReal();
+    m_prop->close();
+    m_node->close();
     DeleteTempFile(u"~Darura.tmp"_s);
     m_closing = true;
     event->accept();
 }
 
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    showToolWindows();
+}
+
 void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimising hides the visible tool windows; the normal state brings them back.
+    if (isMinimized()) {
+        m_propHiddenByMinimise = m_prop->isVisible();
+        m_itemHiddenByMinimise = m_node->isVisible();
+        m_prop->hide();
+        m_node->hide();
+    } else if (windowState() == Qt::WindowNoState) {
+        if (m_propHiddenByMinimise)
+            m_prop->show();
+        if (m_itemHiddenByMinimise)
+            m_node->show();
+        m_propHiddenByMinimise = m_itemHiddenByMinimise = false;
+    }
 }
 
 } // namespace lumenset

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -18,6 +19,10 @@ class QToolBar;
 namespace lumenset {
 
 class CanvasFrame;
+class CanvasTool;
+class EditCommands;
+class frmNode;
+class frmProp;
 
 // What a file dialog is asked for; tests answer these without showing a dialog.
 struct FileDialogRequest {
@@ -45,8 +50,12 @@ public:
     void LoadWindow();
     // Lays the window out and rebuilds the page.
     void Resize();
-    // Draw engine entry for the canvas.
+    // Redraws the page through the item window (mode 2 rebuilds and marks the card modified).
     void RenderCanvas(int mode);
+    frmNode *node() const { return m_node; }
+    frmProp *prop() const { return m_prop; }
+    CanvasTool *canvasTool() const { return m_tool; }
+    EditCommands *editCommands() const { return m_edit.get(); }
 
     // File commands.
     bool FileOpen(const QString &fileName, int chunkId);
@@ -73,6 +82,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildMenus();
@@ -84,6 +94,10 @@ private:
     QString askForFile(const FileDialogRequest &request);
     bool exportMetafile(const QString &path);
     void writeSettings();
+    void paintCanvas(int mode);
+    void buildEditCommands();
+    void updateEditMenu(bool popup);
+    void showToolWindows();
 
     EditorState m_state;
     RecentFileList m_recent;
@@ -98,6 +112,14 @@ private:
     QHash<QString, QAction *> m_actions;
     int m_appliedZoom = -1;
     bool m_closing = false;
+    frmNode *m_node = nullptr;
+    frmProp *m_prop = nullptr;
+    CanvasTool *m_tool = nullptr;
+    std::unique_ptr<EditCommands> m_edit;
+    QMenu *m_mnuEdit = nullptr;
+    QMenu *m_mnuPop = nullptr;
+    bool m_propHiddenByMinimise = false;
+    bool m_itemHiddenByMinimise = false;
 };
 
 } // namespace lumenset

@@ -8,6 +8,7 @@
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/messages.h"
 #include "editor/window/dlg_sub_sel.h"
+#include "editor/window/frm_node.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -69,6 +70,7 @@ void frmMain::mnuFileNew()
     if (!m_state.fDDE && !CheckSaveChanges())
         return;
     newDocumentState();
+    m_node->NodeLoadAll();
     Resize();
     setCaption();
     m_state.fNeedSave = false;
@@ -104,6 +106,7 @@ bool frmMain::FileOpen(const QString &fileName, int chunkId)
         m_state.doc.editor(EditorSlot::CardNumber) = oldCard;
         return false;
     }
+    m_node->NodeLoadAll();
     Resize();
     setCaption();
     m_recent.add(RecentFileList::EntryFor(fileName, chunkId));
