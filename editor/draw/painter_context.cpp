@@ -82,7 +82,7 @@ QRect PainterContext::deviceRect(int left, int top, int right, int bottom) const
 QPen PainterContext::currentPen()
 {
     const double scale = std::abs(ScaleX());
-    if (m_penOf == m_state.pen.get() && m_penScale == scale)
+    if (m_penOf == m_state.pen && m_penScale == scale)
         return m_pen;
     const LogPen &pen = std::get<LogPen>(m_state.pen->data);
     QPen out;
@@ -99,7 +99,7 @@ QPen PainterContext::currentPen()
             out.setDashPattern(width > 1 ? dashes : scaled);
         }
     }
-    m_penOf = m_state.pen.get();
+    m_penOf = m_state.pen;
     m_penScale = scale;
     m_pen = out;
     return out;
@@ -108,6 +108,12 @@ QPen PainterContext::currentPen()
 QBrush PainterContext::hatchBrush(int hatch, ColorRef color)
 {
     const int unit = qMax(1, Round(m_unitScale));
+    // Cards use few hatch colours: the patterns are kept for the painter's lifetime.
+    const quint64 key = (quint64(color) << 24) | (quint64(quint8(hatch)) << 16) | quint64(quint16(unit));
+    if (const auto found = m_hatches.constFind(key); found != m_hatches.cend())
+        return found.value();
+    if (m_hatches.size() > 256)
+        m_hatches.clear();
     QImage cell(8 * unit, 8 * unit, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
     const QRgb ink = ColorOf(color).rgba();
@@ -120,12 +126,14 @@ QBrush PainterContext::hatchBrush(int hatch, ColorRef color)
                     cell.setPixel(x * unit + dx, y * unit + dy, ink);
         }
     }
-    return QBrush(cell);
+    const QBrush brush(cell);
+    m_hatches.insert(key, brush);
+    return brush;
 }
 
 QBrush PainterContext::currentBrush()
 {
-    if (m_brushOf == m_state.brush.get())
+    if (m_brushOf == m_state.brush)
         return m_brush;
     const LogBrush &brush = std::get<LogBrush>(m_state.brush->data);
     QBrush out;
@@ -134,7 +142,7 @@ QBrush PainterContext::currentBrush()
     case Gdi::BS_HATCHED: out = hatchBrush(brush.hatch, brush.color); break;
     default: out = QBrush(Qt::NoBrush); break;
     }
-    m_brushOf = m_state.brush.get();
+    m_brushOf = m_state.brush;
     m_brush = out;
     return out;
 }

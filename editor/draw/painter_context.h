@@ -10,6 +10,7 @@
 #include "editor/draw/device_context.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QPen>
 
 class QPainter;
@@ -56,11 +57,12 @@ private:
     bool m_rasterOps;
     bool m_hatchByLines;
     // The last conversions, reused while the same object is selected under the same mapping.
-    const GdiObjectData *m_penOf = nullptr;
+    GdiObject m_penOf; // held, so that a new object never reuses its address
     double m_penScale = 0;
     QPen m_pen;
-    const GdiObjectData *m_brushOf = nullptr;
+    GdiObject m_brushOf;
     QBrush m_brush;
+    QHash<quint64, QBrush> m_hatches;
 };
 
 } // namespace lumenset

@@ -2,6 +2,9 @@
 // pixel by pixel: edges, the one-twip inset, pen widths at any zoom, fills and hatch directions.
 #include "draw_test_support.h"
 
+#include "editor/draw/draw_shape.h"
+#include "editor/draw/painter_context.h"
+
 #include <gtest/gtest.h>
 
 using namespace lumenset;
@@ -206,6 +209,31 @@ TEST_F(ShapeRender, DashedAndDottedPensLeaveGapsAlongTheEdge)
             EXPECT_EQ(gaps, 0) << c.style;
         else
             EXPECT_GE(gaps, c.minGaps) << c.style;
+    }
+}
+
+TEST_F(ShapeRender, ShapesDrawnStraightOntoAPainterKeepTheirOwnColours)
+{
+    // Pens and brushes are made and deleted shape by shape; none may take another's colour.
+    QImage image(200, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterContext dc(painter);
+    for (int i = 0; i < 20; ++i) {
+        const ColorRef colour = i % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255);
+        DrawShape(dc, i * 10, 0, i * 10 + 10, 20, ShapeKind::Rectangle, Gdi::PS_NULL, 0, 0, i % 3 ? 0 : 2 + i % 6, colour);
+    }
+    painter.end();
+    for (int i = 0; i < 20; ++i) {
+        const QRgb expected = i % 2 ? 0xFFFF0000 : 0xFF0000FF;
+        bool found = false;
+        for (int y = 1; y < 19; ++y)
+            for (int x = i * 10 + 1; x < i * 10 + 9; ++x) {
+                const QRgb p = image.pixel(x, y);
+                ASSERT_TRUE(p == kWhite || p == expected) << i;
+                found = found || p == expected;
+            }
+        EXPECT_TRUE(found) << i;
     }
 }
 
