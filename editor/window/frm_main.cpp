@@ -264,9 +264,14 @@ void frmMain::LoadWindow()
     if (p.isRecorded() && p.state == 0) {
         PlaceWindow(this, p.left, p.top, p.width, p.height);
     } else if (const QScreen *s = screen()) {
+        // A first run: a comfortable size for the screen, centred with room for the property
+        // window on the left.
         const QRect area = s->availableGeometry();
+        resize(std::min(1100, area.width() * 3 / 5), std::min(880, area.height() * 17 / 20));
         const QSize frame = frameGeometry().size();
-        move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+        const int propWidth = m_prop->frameGeometry().width();
+        move(area.left() + std::max(0, (area.width() - frame.width() + propWidth) / 2),
+             area.top() + std::max(0, (area.height() - frame.height()) / 2));
     }
     if (p.state == 2)
         setWindowState(Qt::WindowMaximized);
