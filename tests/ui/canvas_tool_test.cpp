@@ -1,0 +1,244 @@
+// Mouse work on the real canvas at 100 % and 200 %: creating, selecting, moving, resizing and
+// band selection, checked in the item table. Mouse positions are given in page twips and turned
+// into canvas pixels the way the canvas maps them.
+#include "editor/window/frm_main.h"
+
+#include "common/message_box.h"
+#include "common/settings_store.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/items/item_operations.h"
+#include "editor/window/canvas_frame.h"
+#include "editor/window/canvas_tool.h"
+#include "editor/window/edit_commands.h"
+#include "editor/window/frm_node.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace lumenset;
+using namespace Qt::StringLiterals;
+
+class CanvasToolTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    RecordingMessagePresenter m_messages;
+    ScopedMessagePresenter m_scope{&m_messages};
+    std::unique_ptr<frmMain> m_window;
+
+    EditorState &state() { return m_window->state(); }
+    QWidget *canvas() { return m_window->canvasFrame()->picMain(); }
+
+    QPoint at(qint32 x, qint32 y)
+    {
+        const QPointF p = m_window->canvasTool()->toCanvas(QPointF(x, y));
+        return QPoint(qRound(p.x()), qRound(p.y()));
+    }
+
+    void press(qint32 x, qint32 y, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mousePress(canvas(), Qt::LeftButton, mods, at(x, y));
+    }
+    void moveTo(qint32 x, qint32 y)
+    {
+        QMouseEvent move(QEvent::MouseMove, at(x, y), canvas()->mapToGlobal(at(x, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas(), &move);
+    }
+    void hover(qint32 x, qint32 y)
+    {
+        QMouseEvent move(QEvent::MouseMove, at(x, y), canvas()->mapToGlobal(at(x, y)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas(), &move);
+    }
+    void release(qint32 x, qint32 y) { QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at(x, y)); }
+    void drag(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+    {
+        press(x1, y1);
+        moveTo((x1 + x2) / 2, (y1 + y2) / 2);
+        moveTo(x2, y2);
+        release(x2, y2);
+    }
+    qint32 cell(qint16 id, int column) { return state().items.cell(id, column).toInt(); }
+    qint16 shape(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+    {
+        return m_window->node()->NodeCreate(ItemKind::Shape, x1, y1, x2, y2);
+    }
+
+private Q_SLOTS:
+    void initTestCase_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("100%") << 100;
+        QTest::newRow("200%") << 200;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(int, zoom);
+        SetSettingsFolder(m_settings.path());
+        m_window = std::make_unique<frmMain>();
+        ResetDocState(state().doc, state().items);
+        LoadSettings(state().doc);
+        state().doc.editor(EditorSlot::Zoom) = Value::int16(qint16(zoom));
+        m_window->resize(1000, 800);
+        m_window->LoadWindow();
+        m_window->Resize();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->canvasFrame()->vscMain()->setValue(-100);
+        m_window->canvasFrame()->hscMain()->setValue(-100);
+    }
+
+    void cleanup()
+    {
+        state().fNeedSave = false;
+        m_window->close();
+        m_window.reset();
+    }
+
+    void creatingByDraggingSnapsAndGoesBackToThePointer()
+    {
+        m_window->action(u"tolShape"_s)->setChecked(true);
+        drag(1000, 1000, 2000, 1500);
+        QCOMPARE(state().items.rowCount(), 2);
+        QCOMPARE(cell(1, ItemColumn::Kind), ItemKind::Shape);
+        QCOMPARE(cell(1, ItemColumn::Width), 1984 - cell(1, ItemColumn::Left)); // 35 × 56.7 = 1984.5 → 1984, the line before
+        QVERIFY(m_window->action(u"tolPointer"_s)->isChecked());
+        QCOMPARE(state().SelCount(), 1);
+        QVERIFY(state().fNeedSave);
+
+        // A press and release without movement creates nothing and keeps the tool.
+        m_window->action(u"tolLabel"_s)->setChecked(true);
+        press(3000, 3000);
+        release(3000, 3000);
+        QCOMPARE(state().items.rowCount(), 2);
+        QVERIFY(m_window->action(u"tolLabel"_s)->isChecked());
+    }
+
+    void clickShiftClickAndBandSelect()
+    {
+        const qint16 a = shape(500, 500, 1500, 1500);
+        const qint16 b = shape(1000, 1000, 2000, 2000);
+        const qint16 c = shape(3000, 3000, 3500, 3500);
+        press(1200, 1200);
+        release(1200, 1200);
+        QCOMPARE(state().selection, (IdList{0, b})); // the later item wins
+        press(3200, 3200, Qt::ControlModifier);
+        release(3200, 3200);
+        QCOMPARE(state().selection, (IdList{0, b, c}));
+        press(1200, 1200, Qt::ShiftModifier);
+        release(1200, 1200);
+        QCOMPARE(state().selection, (IdList{0, c}));
+
+        // A band from bottom-right to top-left over a and b.
+        drag(2500, 2500, 100, 100);
+        QCOMPARE(state().selection, (IdList{0, a, b}));
+        QCOMPARE(m_window->node()->ID(), b);
+        drag(4000, 100, 5000, 200); // touches nothing
+        QCOMPARE(state().SelCount(), 0);
+        QCOMPARE(m_window->node()->ID(), qint16(0));
+    }
+
+    void movingSnapsPastTheGridLineAndStaysOnThePage()
+    {
+        const qint16 a = shape(1000, 1000, 2000, 2000);
+        state().fNeedSave = false;
+        press(1500, 1500);
+        moveTo(1500, 1500);  // first move: the anchor
+        moveTo(600, 1500);   // left edge would be at 100
+        release(600, 1500);
+        QCOMPARE(cell(a, ItemColumn::Left), 113);
+        QCOMPARE(cell(a, ItemColumn::Width), 1000);
+        QVERIFY(state().fNeedSave);
+
+        press(600, 1500);
+        moveTo(600, 1500);
+        moveTo(-3000, 1500); // against the left page edge
+        release(-3000, 1500);
+        QCOMPARE(cell(a, ItemColumn::Left), 57);
+
+        // Esc during a move leaves the item where it was.
+        press(600, 1500);
+        moveTo(600, 1500);
+        moveTo(2600, 2500);
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+        QCOMPARE(m_window->canvasTool()->DragMode(), 0);
+        release(2600, 2500);
+        QCOMPARE(cell(a, ItemColumn::Left), 57);
+    }
+
+    void resizingPastTheAnchorFlipsTheItem()
+    {
+        const qint16 a = shape(1000, 1000, 2000, 2000);
+        m_window->node()->setID(a);
+        hover(2000, 2000);
+        QCOMPARE(m_window->canvasTool()->HandleCode(), 4);
+        QCOMPARE(canvas()->cursor().shape(), Qt::SizeFDiagCursor);
+        drag(2000, 2000, 500, 600);
+        QCOMPARE(cell(a, ItemColumn::Left), 454); // 8 × 56.7 = 453.6 → 454
+        QCOMPARE(cell(a, ItemColumn::Top), 567);
+        QCOMPARE(cell(a, ItemColumn::Width), 1000 - 454);
+        QCOMPARE(cell(a, ItemColumn::Height), 1000 - 567);
+
+        // Two selected items show no handle.
+        const qint16 b = shape(3000, 3000, 4000, 4000);
+        state().selection = IdList{0, a, b};
+        hover(453, 567);
+        QCOMPARE(m_window->canvasTool()->HandleCode(), 0);
+    }
+
+    void copyPasteDuplicatesAtTheOrigin()
+    {
+        const qint16 a = shape(1000, 2000, 2000, 3000);
+        const qint16 b = shape(3000, 2500, 3500, 3500);
+        state().selection = IdList{0, b, a};
+        m_window->editCommands()->Copy();
+        QVERIFY(m_window->editCommands()->canPaste(true));
+        m_window->editCommands()->Paste();
+        QCOMPARE(state().items.rowCount(), 5);
+        QCOMPARE(state().selection, (IdList{0, 3, 4}));
+        QCOMPARE(cell(3, ItemColumn::Left), 2000); // b first, the group's corner at (0, 0)
+        QCOMPARE(cell(3, ItemColumn::Top), 500);
+        QCOMPARE(cell(4, ItemColumn::Left), 0);
+        QCOMPARE(cell(4, ItemColumn::Top), 0);
+        QCOMPARE(cell(a, ItemColumn::Left), 1000); // the originals stay
+
+        // Bring to front and send to back.
+        state().selection = IdList{0, a};
+        m_window->editCommands()->BringToFront();
+        QCOMPARE(DrawingOrder(state().doc, state().items).last(), a);
+        m_window->editCommands()->SendToBack();
+        QCOMPARE(DrawingOrder(state().doc, state().items).first(), a);
+
+        // Delete the multi-selection.
+        state().selection = IdList{0, 3, 4};
+        m_window->editCommands()->Delete();
+        QCOMPARE(DrawingOrder(state().doc, state().items).size(), 2);
+        QCOMPARE(state().SelCount(), 0);
+
+        // A clipboard holding only text pastes nothing.
+        QGuiApplication::clipboard()->setText(u"just text"_s);
+        QVERIFY(!m_window->editCommands()->canPaste(false));
+        m_window->editCommands()->Paste();
+        QCOMPARE(DrawingOrder(state().doc, state().items).size(), 2);
+
+        // A damaged block is refused without a change.
+        auto *bad = new QMimeData;
+        bad->setData(ItemBlockMimeType(), QByteArray::fromHex("ffffff7f0c20"));
+        QGuiApplication::clipboard()->setMimeData(bad);
+        m_window->editCommands()->Paste();
+        QCOMPARE(state().items.rowCount(), 5);
+    }
+};
+
+QTEST_MAIN(CanvasToolTest)
+#include "canvas_tool_test.moc"
