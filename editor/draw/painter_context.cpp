@@ -59,6 +59,7 @@ PainterContext::PainterContext(QPainter &painter, double unitsPerScreenPixel)
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter.setBrushOrigin(0, 0);
+    m_painter.setBackgroundMode(Qt::TransparentMode); // hatch gaps are filled here when the mode is opaque
     const QPaintEngine *engine = m_painter.paintEngine();
     m_rasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
     // SVG has no pattern fills: hatches are drawn there as lines clipped to the shape.
@@ -139,7 +140,16 @@ QBrush PainterContext::currentBrush()
     QBrush out;
     switch (brush.style) {
     case Gdi::BS_SOLID: out = QBrush(ColorOf(brush.color)); break;
-    case Gdi::BS_HATCHED: out = hatchBrush(brush.hatch, brush.color); break;
+    case Gdi::BS_HATCHED:
+        // At screen resolution Qt's own 8 x 8 patterns are GDI's (and fill faster than textures).
+        if (Round(m_unitScale) == 1 && brush.hatch >= Gdi::HS_HORIZONTAL && brush.hatch <= Gdi::HS_DIAGCROSS) {
+            static const Qt::BrushStyle patterns[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+            out = QBrush(ColorOf(brush.color), patterns[brush.hatch]);
+        } else {
+            out = hatchBrush(brush.hatch, brush.color);
+        }
+        break;
     default: out = QBrush(Qt::NoBrush); break;
     }
     m_brushOf = m_state.brush;
