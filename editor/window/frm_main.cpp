@@ -89,8 +89,14 @@ frmMain::frmMain(QWidget *parent)
     };
     m_tool->pressPointer = [this] { action(u"tolPointer"_s)->setChecked(true); };
     m_tool->propDraw = [this](qint16 id) { m_prop->PropDraw(id, 0); };
+    // Repaints play the retained drawing of the card; the marks and frames go over it.
     m_picFrame->picMain()->paintPage = [this](QPainter &painter, const QSize &size) {
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        RenderTarget target;
+        target.canvas = &painter;
+        target.canvasPixels = size;
+        target.cache = &m_cache;
+        if (!RenderCard(kRenderRepaint, m_state.doc, m_state.items, DocState::kCardColumn, target))
+            painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         m_tool->paintOverlay(painter);
     };
     buildEditCommands();
@@ -346,6 +352,8 @@ void frmMain::RenderCanvas(int mode)
 
 void frmMain::paintCanvas(int mode)
 {
+    if (mode == kRenderRebuild || mode == kRenderDropCache)
+        m_cache.drop();
     if (mode != kRenderDropCache)
         m_picFrame->picMain()->update();
 }

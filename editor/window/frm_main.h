@@ -2,6 +2,7 @@
 // palette, the canvas with its scroll bars, the file commands and the close sequence.
 #pragma once
 
+#include "editor/draw/render_card.h"
 #include "editor/frame/recent_files.h"
 #include "editor/window/editor_state.h"
 
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<EditCommands> m_edit;
     QMenu *m_mnuEdit = nullptr;
     QMenu *m_mnuPop = nullptr;
+    RenderCache m_cache;
     bool m_propHiddenByMinimise = false;
     bool m_itemHiddenByMinimise = false;
 };

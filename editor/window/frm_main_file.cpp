@@ -4,6 +4,7 @@
 #include "common/path_routines.h"
 #include "editor/document/card_document.h"
 #include "editor/document/merge_fields.h"
+#include "editor/draw/render_card.h"
 #include "editor/frame/app_info.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/messages.h"
@@ -188,8 +189,15 @@ bool frmMain::mnuFileSaveAs()
 
 bool frmMain::exportMetafile(const QString &path)
 {
-    Q_UNUSED(path);
-    return false;
+    m_state.doc.card(CardSlot::ItemTable) = m_state.items.toValue();
+    Hourglass hourglass;
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        ShowMessage(10, Value::text(path + u": "_s + QFile(path).errorString()));
+        return false;
+    }
+    RenderTarget target;
+    target.path = path;
+    return RenderCard(5, m_state.doc, m_state.items, DocState::kCardColumn, target);
 }
 
 void frmMain::mnuRecent(int index)

@@ -29,7 +29,8 @@ inline QByteArray Int32Bytes(qint32 v)
 }
 
 // Card data: element 0 empty, slot 5 an item table of `items` labels named after `tag`,
-// slot 6 the first item, slot 8 the name counter.
+// slot 6 the first item, slot 7 the page size (100 × 148 mm), slot 8 the name counter,
+// slot 10 the margins.
 inline Value CardData(const QString &tag, int items = 1)
 {
     ItemTable table;
@@ -43,7 +44,10 @@ inline Value CardData(const QString &tag, int items = 1)
     std::vector<Value> slots(33);
     slots[5] = table.toValue();
     slots[6] = Value::int16(items > 0 ? 1 : 0);
+    slots[7] = Value::list0({Value::int16(0), Value::int16(5670), Value::int16(8392)});
     slots[8] = Value::int16(qint16(items + 1));
+    slots[10] = Value::list0({Value::int16(0), Value::int16(0), Value::int16(0), Value::int16(0), Value::int16(0)});
+    slots[11] = Value::int16(0);
     return Value::list0(slots);
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <memory>
 
@@ -169,6 +170,25 @@ private Q_SLOTS:
         m_messages.queueAnswer(kResultYes);
         trigger(u"mnuFileSaveAs"_s);
         QCOMPARE(m_window->state().doc.card(CardSlot::MergeFields).dimensions(), 2);
+    }
+
+    void saveAsMetafileExportsWithoutRenamingTheCard()
+    {
+        const QString p = package(u"w.qkx"_s, {u"w"_s});
+        QVERIFY(m_window->FileOpen(p, 1));
+        EditorState &s = m_window->state();
+        NodeCreate(s.doc, s.items, ItemKind::Shape, 500, 500, 2500, 1500);
+        s.fNeedSave = true;
+        const QString wmf = path(u"page.WMF"_s);
+        m_answers << wmf;
+        trigger(u"mnuFileSaveAs"_s);
+        const QByteArray bytes = ReadFile(wmf);
+        QVERIFY2(bytes.startsWith(QByteArray::fromHex("d7cdc69a")), m_messages.shown.empty() ? "no message" : qPrintable(m_messages.shown.back().text));
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 10), quint16(5670));
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 12), quint16(8392));
+        QCOMPARE(s.doc.editor(EditorSlot::PackagePath).toText(), p);
+        QVERIFY(s.fNeedSave);
+        QCOMPARE(m_window->windowTitle(), u"w.qkx - Card Editor"_s);
     }
 
     void newAsksToSaveAndStartsUntitled()
