@@ -60,8 +60,10 @@ QPointF DeviceContext::MapF(double x, double y) const
 
 QPoint DeviceContext::Map(int x, int y) const
 {
+    // Far beyond any device; keeps the conversion to int defined for any coordinate.
+    constexpr double kLimit = 1 << 30;
     const QPointF p = MapF(x, y);
-    return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+    return QPoint(int(std::floor(qBound(-kLimit, p.x(), kLimit) + 0.5)), int(std::floor(qBound(-kLimit, p.y(), kLimit) + 0.5)));
 }
 
 int DeviceContext::SaveDC()

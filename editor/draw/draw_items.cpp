@@ -20,6 +20,14 @@ qint32 Number(const ItemTable &items, int id, int column)
     return ok ? v : 0;
 }
 
+// Lengths far outside any page (2^28 twips is about 5 km) are cut there, so that edges
+// computed from them never overflow.
+qint32 Length(const ItemTable &items, int id, int column)
+{
+    constexpr qint32 kLimit = 1 << 28;
+    return qBound(-kLimit, Number(items, id, column), kLimit);
+}
+
 ColorRef Colour(const ItemTable &items, int id, int column)
 {
     return ColorRef(Number(items, id, column)) & 0xFFFFFF;
@@ -37,10 +45,10 @@ void DrawItems(DeviceContext &target, DeviceContext &reference, int column, DocS
         if (printing && !items.cell(id, ItemColumn::Print).toBool())
             continue;
         PlaceByLocation(items, id);
-        const qint32 left = Number(items, id, ItemColumn::Left);
-        const qint32 top = Number(items, id, ItemColumn::Top);
-        const qint32 right = qint32(qint64(left) + Number(items, id, ItemColumn::Width));
-        const qint32 bottom = qint32(qint64(top) + Number(items, id, ItemColumn::Height));
+        const qint32 left = Length(items, id, ItemColumn::Left);
+        const qint32 top = Length(items, id, ItemColumn::Top);
+        const qint32 right = left + Length(items, id, ItemColumn::Width);
+        const qint32 bottom = top + Length(items, id, ItemColumn::Height);
         switch (Number(items, id, ItemColumn::Kind)) {
         case ItemKind::Shape:
             DrawShape(target, left, top, right, bottom, Number(items, id, ItemColumn::Shape),

@@ -20,11 +20,13 @@ qint32 Clamp32(qint64 v)
     return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+// A length of the item, cut far outside any page (2^28 twips) so that edges never overflow.
 qint32 NumberOf(const ItemTable &items, int id, int column)
 {
+    constexpr qint32 kLimit = 1 << 28;
     bool ok = false;
     const qint32 v = items.cell(id, column).toInt(&ok);
-    return ok ? v : 0;
+    return ok ? qBound(-kLimit, v, kLimit) : 0;
 }
 
 } // namespace

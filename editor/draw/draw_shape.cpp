@@ -2,11 +2,16 @@
 
 #include "editor/draw/device_context.h"
 
+#include <limits>
+
 namespace lumenset {
 
 void DrawShape(DeviceContext &target, qint32 x1, qint32 y1, qint32 x2, qint32 y2, int shape, int penStyle,
                int penWidth, ColorRef penColor, int fillStyle, ColorRef fillColor)
 {
+    // The one-twip inset of closed shapes, kept from overflowing at the very end of the range.
+    const qint32 inX = x1 < std::numeric_limits<qint32>::max() ? x1 + 1 : x1;
+    const qint32 inY = y1 < std::numeric_limits<qint32>::max() ? y1 + 1 : y1;
     const GdiObject pen = CreatePen(penStyle, penWidth, penColor);
     GdiObject brush;
     if (fillStyle == 0)
@@ -23,10 +28,10 @@ void DrawShape(DeviceContext &target, qint32 x1, qint32 y1, qint32 x2, qint32 y2
         target.MoveTo(x1, y1);
         target.LineTo(x2, y2);
         break;
-    case ShapeKind::Rectangle: target.Rectangle(x1 + 1, y1 + 1, x2, y2); break;
-    case ShapeKind::Ellipse: target.Ellipse(x1 + 1, y1 + 1, x2, y2); break;
+    case ShapeKind::Rectangle: target.Rectangle(inX, inY, x2, y2); break;
+    case ShapeKind::Ellipse: target.Ellipse(inX, inY, x2, y2); break;
     case ShapeKind::RoundRectangle:
-        target.RoundRect(x1 + 1, y1 + 1, x2, y2, kRoundCornerTwips, kRoundCornerTwips);
+        target.RoundRect(inX, inY, x2, y2, kRoundCornerTwips, kRoundCornerTwips);
         break;
     default: break;
     }

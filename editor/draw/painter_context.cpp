@@ -422,7 +422,10 @@ void PainterContext::StretchDIBits(int xDest, int yDest, int destWidth, int dest
     Q_UNUSED(rop);
     if (!dib || dib->image.isNull() || srcWidth == 0 || srcHeight == 0)
         return;
-    const QRect target = deviceRect(xDest, yDest, xDest + destWidth, yDest + destHeight);
+    const QPoint a = Map(xDest, yDest);
+    const QPointF far = MapF(double(xDest) + destWidth, double(yDest) + destHeight);
+    const QPoint b(int(std::floor(qBound(-1e9, far.x(), 1e9) + 0.5)), int(std::floor(qBound(-1e9, far.y(), 1e9) + 0.5)));
+    const QRect target(qMin(a.x(), b.x()), qMin(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     if (target.isEmpty())
         return;
     const int top = dib->bottomUp ? dib->height - ySrc - srcHeight : ySrc;

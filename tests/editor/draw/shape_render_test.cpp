@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lumenset;
 using namespace lumenset::testing;
 
@@ -235,6 +237,26 @@ TEST_F(ShapeRender, ShapesDrawnStraightOntoAPainterKeepTheirOwnColours)
             }
         EXPECT_TRUE(found) << i;
     }
+}
+
+TEST_F(ShapeRender, GeometryAtTheEndsOfTheRangeStaysOffThePage)
+{
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max(), kMin = std::numeric_limits<qint32>::min();
+    for (int shape = 1; shape <= 4; ++shape) {
+        card.shape(kMax, kMin, kMax, kMin, {{ItemColumn::Shape, Value::int16(qint16(shape))}, {ItemColumn::FillStyle, Value::int16(0)}});
+        card.shape(kMin, kMax, kMin, kMax, {{ItemColumn::Shape, Value::int16(qint16(shape))}});
+    }
+    const qint16 picture = card.add(ItemKind::Picture, 0, 0, 10, 10);
+    card.items.setCell(picture, ItemColumn::Left, Value::int32(kMax));
+    card.items.setCell(picture, ItemColumn::Width, Value::int32(kMax));
+    card.items.setCell(picture, ItemColumn::SizeMode, Value::int32(1));
+    card.items.setCell(picture, ItemColumn::Picture, Value::bytes(BitmapFile(4, 4, 24, [](int, int) { return qRgb(0, 0, 0); })));
+    QImage image = card.canvas(400);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), kWhite);
+    // A pen wider than the page covers it, as it should.
+    card.shape(kMin, kMin, 10, 10, {{ItemColumn::DrawWidth, Value::int32(kMax)}});
+    image = card.canvas(400);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), kBlack);
 }
 
 TEST_F(ShapeRender, UnknownShapeDrawsNothing)
