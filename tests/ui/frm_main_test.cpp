@@ -10,13 +10,20 @@
 #include "editor/items/item_operations.h"
 #include "editor/package_fixture.h"
 #include "editor/window/canvas_frame.h"
+#include "editor/window/dlg_view_grid.h"
 #include "editor/window/editor_startup.h"
+#include "editor/window/frm_node.h"
+#include "editor/window/frm_prop.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <memory>
@@ -256,6 +263,56 @@ private Q_SLOTS:
         QVERIFY(!frame->hscMain()->isVisible());
         QVERIFY(!frame->vscMain()->isVisible());
         QVERIFY(frame->picMain()->height() <= frame->height());
+    }
+
+    void gridDialogTakesWholeTwipsAndRefusesZero()
+    {
+        m_window->state().doc.editor(EditorSlot::GridBox) = Value::text(u"56.7"_s);
+        const auto runGrid = [this](const std::function<void(dlgViewGrid *)> &act) {
+            QTimer::singleShot(0, this, [act] {
+                auto *dialog = qobject_cast<dlgViewGrid *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                act(dialog);
+                QTimer::singleShot(1000, dialog, [dialog] {
+                    if (dialog->isVisible())
+                        dialog->close(); // a step that left it open
+                });
+            });
+            trigger(u"mnuViewGrid"_s);
+        };
+        bool stayedOpen = false;
+        runGrid([&stayedOpen](dlgViewGrid *d) {
+            QCOMPARE(d->txt->text(), u"1.0"_s);
+            d->txt->clear();
+            QTest::keyClicks(d->txt, u"0.01"_s);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            stayedOpen = d->isVisible();
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::GridBox).toText(), u"56.7"_s); // cancelled
+
+        runGrid([](dlgViewGrid *d) { QTest::mouseClick(d->cmdOk, Qt::LeftButton); });
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::GridBox).toInt(), 57); // unchanged box: 56.7 as a whole number
+
+        runGrid([](dlgViewGrid *d) {
+            d->txt->clear();
+            QTest::keyClicks(d->txt, u"1.0"_s);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::GridBox).toInt(), 56);
+    }
+
+    void minimisingHidesAndRestoringShowsTheToolWindows()
+    {
+        QVERIFY(m_window->prop()->isVisible());
+        QVERIFY(m_window->node()->isVisible());
+        m_window->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!m_window->prop()->isVisible());
+        QVERIFY(!m_window->node()->isVisible());
+        m_window->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(m_window->prop()->isVisible());
+        QVERIFY(m_window->node()->isVisible());
     }
 
     void recentMenuShowsShortCaptionsAndOpens()
