@@ -196,6 +196,27 @@ private Q_SLOTS:
         QCOMPARE(m_window->canvasTool()->HandleCode(), 0);
     }
 
+    void draggingNearTheBottomEdgeScrollsUntilTheMaximum()
+    {
+        QFETCH_GLOBAL(int, zoom);
+        QScrollBar *bar = m_window->canvasFrame()->vscMain();
+        if (!bar->isVisible())
+            QSKIP("the page fits the window at this magnification");
+        const int viewHeight = qRound(m_window->canvasFrame()->height() * m_window->canvasFrame()->twipsPerPixel());
+        for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+            const int before = bar->value();
+            // A point 100 twips above the visible bottom edge, in page twips.
+            const qint32 y = qint32((before + viewHeight - 100) * 100 / zoom);
+            QVERIFY(m_window->canvasTool()->AutoScrollAt(1000, y));
+            QCOMPARE(bar->value(), std::min(before + 200, bar->maximum()));
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(!m_window->canvasTool()->AutoScrollAt(1000, 100000));
+
+        m_window->ApplyZoom(0); // fit: no scrolling at all
+        QVERIFY(!m_window->canvasTool()->AutoScrollAt(1000, 100000));
+    }
+
     void copyPasteDuplicatesAtTheOrigin()
     {
         const qint16 a = shape(1000, 2000, 2000, 3000);
