@@ -50,7 +50,7 @@ struct Card {
 
     qint16 add(int kind, qint32 left, qint32 top, qint32 width, qint32 height)
     {
-        return NodeCreate(doc, items, kind, left, top, left + width, top + height);
+        return NodeCreate(doc, items, kind, left, top, qint32(qint64(left) + width), qint32(qint64(top) + height));
     }
 
     qint16 shape(qint32 left, qint32 top, qint32 width, qint32 height, std::initializer_list<std::pair<int, Value>> cells = {})
