@@ -1,12 +1,13 @@
 #include "editor/draw/device_context.h"
 
 #include "editor/draw/font_mapping.h"
+#include "editor/draw/text_face.h"
 
 #include "common/cp932.h"
 
-#include <QFontMetricsF>
-
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumenset {
 
@@ -168,31 +169,18 @@ void DeviceContext::StretchDIBits(int, int, int, int, int, int, int, int, const 
 
 QSize DeviceContext::GetTextExtent(const QByteArray &text) const
 {
-    const TextMetrics tm = GetTextMetrics();
     if (!HasFontSupport())
-        return QSize(0, tm.height);
-    const LogFont &font = std::get<LogFont>(m_state.font->data);
-    const QFontMetricsF metrics(QtFontOf(font, font.height));
-    const QString decoded = FromCp932(text);
-    const double width = metrics.horizontalAdvance(decoded) + double(m_state.charExtra) * text.size();
-    return QSize(int(std::lround(width)), tm.height);
+        return QSize(0, 0);
+    const TextFacePtr face = TextFace::Of(m_state.font);
+    const qint64 width = face->extent(FromCp932(text), m_state.charExtra);
+    return QSize(int(std::clamp<qint64>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())), face->metrics().height);
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const
 {
-    TextMetrics tm;
     if (!HasFontSupport())
-        return tm;
-    const LogFont &font = std::get<LogFont>(m_state.font->data);
-    const QFontMetricsF metrics(QtFontOf(font, font.height));
-    tm.ascent = int(std::lround(metrics.ascent()));
-    tm.descent = int(std::lround(metrics.descent()));
-    tm.height = tm.ascent + tm.descent;
-    tm.internalLeading = qMax(0, tm.height - int(std::lround(std::abs(double(font.height)))));
-    tm.externalLeading = int(std::lround(metrics.leading()));
-    tm.aveCharWidth = int(std::lround(metrics.averageCharWidth()));
-    tm.maxCharWidth = int(std::lround(metrics.maxWidth()));
-    return tm;
+        return TextMetrics();
+    return TextFace::Of(m_state.font)->metrics();
 }
 
 } // namespace lumenset

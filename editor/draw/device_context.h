@@ -119,8 +119,9 @@ public:
     virtual void StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                                int srcHeight, const DibPtr &dib, int usage, quint32 rop);
 
-    // Measures with the selected font and character extra, in logical units. The font is
-    // measured at its logical height without hinting, so every surface measures alike.
+    // Measures with the selected font and character extra, in logical units: each character
+    // advances by its whole-unit advance plus the character extra (see text_face.h). The font
+    // is measured at its logical height without hinting, so every surface measures alike.
     QSize GetTextExtent(const QByteArray &text) const;
     TextMetrics GetTextMetrics() const;
 

@@ -1,5 +1,7 @@
 #include "editor/draw/font_mapping.h"
 
+#include "editor/draw/face_names.h"
+
 #include <QGuiApplication>
 
 #include <cmath>
@@ -8,7 +10,8 @@ namespace lumenset {
 
 QFont QtFontOf(const LogFont &font, double pixelHeight)
 {
-    QFont f(font.face());
+    QFont f;
+    f.setFamilies(InstalledFamiliesFor(font.face()));
     f.setPixelSize(qMax(1, int(std::lround(std::abs(pixelHeight)))));
     const int weight = font.weight > 0 ? qBound(1, font.weight, 1000) : 400;
     f.setWeight(QFont::Weight(weight));

@@ -1,5 +1,5 @@
-// Logical fonts as Qt fonts: the face (a Windows face name is substituted by the installed
-// Japanese fonts through QFont's substitutions), the height as a pixel size, weight, italic,
+// Logical fonts as Qt fonts: the face (a Windows face name is drawn with the installed
+// Japanese font of the same design, see face_names.h), the height as a pixel size, weight, italic,
 // underline, strike-out. Fonts are unhinted so that a size measures the same at every scale.
 #pragma once
 

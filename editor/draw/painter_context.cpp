@@ -1,10 +1,8 @@
 #include "editor/draw/painter_context.h"
 
 #include "editor/draw/font_mapping.h"
+#include "editor/draw/text_painter.h"
 
-#include "common/cp932.h"
-
-#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -358,60 +356,10 @@ void PainterContext::ExtTextOut(int x, int y, int options, const QRect &clip, co
         m_painter.fillRect(clipDevice, ColorOf(m_state.bkColor));
     if (text.isEmpty())
         return;
-    const LogFont &logFont = std::get<LogFont>(m_state.font->data);
-    QFont font = QtFontOf(logFont, logFont.height * ScaleY());
-    if (m_state.charExtra != 0 && dx.isEmpty())
-        font.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charExtra * ScaleX());
-    const QFontMetricsF metrics(font);
-    const QString decoded = FromCp932(text);
-
-    // Characters and their advances: from `dx` (one entry per byte) or from the font.
-    QList<QPair<QString, double>> runs;
-    double width = 0;
-    if (!dx.isEmpty()) {
-        int byte = 0;
-        for (int i = 0; i < decoded.size(); ++i) {
-            const bool pair = decoded.at(i).isHighSurrogate() && i + 1 < decoded.size();
-            const QString ch = decoded.mid(i, pair ? 2 : 1);
-            const int bytes = int(Cp932ByteLength(ch));
-            double advance = 0;
-            for (int k = 0; k < bytes && byte + k < dx.size(); ++k)
-                advance += dx.at(byte + k);
-            byte += bytes;
-            runs.append({ch, advance * ScaleX()});
-            width += advance * ScaleX();
-            i += pair ? 1 : 0;
-        }
-    } else {
-        runs.append({decoded, metrics.horizontalAdvance(decoded)});
-        width = runs.first().second;
-    }
-
-    const QPoint origin = Map(x, y);
     m_painter.save();
     if (options & Gdi::ETO_CLIPPED)
         m_painter.setClipRect(clipDevice, Qt::IntersectClip);
-    m_painter.translate(origin);
-    m_painter.rotate(-logFont.escapement / 10.0);
-    double left = 0;
-    const int horizontal = m_state.textAlign & Gdi::TA_CENTER;
-    if (horizontal == Gdi::TA_CENTER)
-        left = -width / 2;
-    else if (horizontal == Gdi::TA_RIGHT)
-        left = -width;
-    double baseline = metrics.ascent();
-    if ((m_state.textAlign & Gdi::TA_BASELINE) == Gdi::TA_BASELINE)
-        baseline = 0;
-    else if (m_state.textAlign & Gdi::TA_BOTTOM)
-        baseline = -metrics.descent();
-    if (m_state.bkMode == Gdi::OPAQUE)
-        m_painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()), ColorOf(m_state.bkColor));
-    m_painter.setFont(font);
-    m_painter.setPen(ColorOf(m_state.textColor));
-    for (const auto &run : runs) {
-        m_painter.drawText(QPointF(left, baseline), run.first);
-        left += run.second;
-    }
+    PaintText(m_painter, m_state, MapF(x, y), std::abs(ScaleX()), std::abs(ScaleY()), text, dx);
     m_painter.restore();
 }
 
