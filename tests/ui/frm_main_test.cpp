@@ -20,6 +20,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -263,6 +266,32 @@ private Q_SLOTS:
         QVERIFY(!frame->hscMain()->isVisible());
         QVERIFY(!frame->vscMain()->isVisible());
         QVERIFY(frame->picMain()->height() <= frame->height());
+    }
+
+    void droppedPackagesOpenInTurn()
+    {
+        const QString first = package(u"first.qkx"_s, {u"f"_s});
+        const QString second = package(u"second.qkx"_s, {u"s"_s});
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        QWidget *canvas = m_window->canvasFrame()->picMain();
+        // A drop reaches the widget that accepted the drag's entry.
+        QDragEnterEvent enterFiles(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enterFiles);
+        QVERIFY(enterFiles.isAccepted());
+        QCOMPARE(enterFiles.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &drop);
+        delete data;
+        QCOMPARE(m_window->windowTitle(), u"second.qkx - Card Editor"_s);
+        QCOMPARE(m_window->recentFiles().entries().mid(0, 2), (QStringList{second + u" :1"_s, first + u" :1"_s}));
+
+        // Text alone is refused while dragging.
+        QMimeData textOnly;
+        textOnly.setText(u"hello"_s);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &textOnly, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     void gridDialogTakesWholeTwipsAndRefusesZero()
