@@ -29,6 +29,30 @@ qint32 NumberOf(const ItemTable &items, int id, int column)
     return ok ? qBound(-kLimit, v, kLimit) : 0;
 }
 
+// The last pictures decoded. A picture cell's bytes are shared, not copied, from one rebuild
+// to the next, so the same bytes are found by their storage; holding them keeps that storage
+// from being reused by other bytes.
+DibPtr DecodeShared(const QByteArray &bytes)
+{
+    struct Entry {
+        QByteArray bytes;
+        DibPtr dib;
+    };
+    static std::vector<Entry> recent;
+    for (const Entry &e : recent) {
+        if (e.bytes.constData() == bytes.constData() && e.bytes.size() == bytes.size())
+            return e.dib;
+    }
+    DibPtr dib = DecodeBitmapFile(bytes);
+    // Only bytes with storage of their own can be held (not those wrapping someone's buffer).
+    if (const_cast<QByteArray &>(bytes).data_ptr().d_ptr()) {
+        if (recent.size() >= 16)
+            recent.erase(recent.begin());
+        recent.push_back(Entry{bytes, dib});
+    }
+    return dib;
+}
+
 } // namespace
 
 void DrawBitmapBytes(DeviceContext &target, const QByteArray &bytes, qint32 left, qint32 top, qint32 &width,
@@ -36,7 +60,7 @@ void DrawBitmapBytes(DeviceContext &target, const QByteArray &bytes, qint32 left
 {
     if (bytes.isEmpty())
         return;
-    const DibPtr dib = DecodeBitmapFile(bytes);
+    const DibPtr dib = DecodeShared(bytes);
     if (!dib)
         return;
     const TwipsPerPixel tpp = ScreenTwipsPerPixel();
