@@ -5,6 +5,7 @@
 #include "editor/draw/vertical_text.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -48,6 +49,10 @@ TextFace::TextFace(const LogFont &font)
     font.face(&vertical);
     m_vertical = vertical;
     m_em = m_font.pixelSize();
+    // The weight class of the font file itself (OS/2 usWeightClass), not the one asked for.
+    const QByteArray os2 = m_raw.fontTable("OS/2");
+    const int fileWeight = os2.size() >= 6 ? qFromBigEndian<quint16>(os2.constData() + 4) : 400;
+    m_syntheticBold = m_font.weight() >= QFont::DemiBold && fileWeight < QFont::DemiBold;
     const double naturalAverage = m_metrics.averageCharWidth();
     if (font.width > 0 && naturalAverage > 0)
         m_stretch = font.width / naturalAverage;
@@ -103,18 +108,20 @@ GlyphPlan TextFace::makePlan(char16_t c) const
     const double natural = m_metrics.horizontalAdvance(QChar(c));
     p.glyphWidth = float(natural);
     p.advance = RoundAdvance(natural * m_stretch);
+    if (m_raw.isValid() && m_raw.supportsCharacter(QChar(c))) {
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(c)));
+        if (glyphs.size() == 1)
+            p.glyph = glyphs.first();
+    }
     if (!m_vertical)
         return p;
     const VerticalOrientation orientation = VerticalOrientationOf(c);
-    if (orientation != VerticalOrientation::Rotated && !m_forms->isEmpty() && m_raw.supportsCharacter(QChar(c))) {
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(c)));
-        if (glyphs.size() == 1) {
-            if (const auto form = m_forms->constFind(glyphs.first()); form != m_forms->cend()) {
-                p.verticalForm = form.value();
-                const QList<QPointF> advances = m_raw.advancesForGlyphIndexes({p.verticalForm});
-                if (!advances.isEmpty())
-                    p.glyphWidth = float(advances.first().x());
-            }
+    if (orientation != VerticalOrientation::Rotated && p.glyph != 0) {
+        if (const auto form = m_forms->constFind(p.glyph); form != m_forms->cend()) {
+            p.verticalForm = p.glyph = form.value();
+            const QList<QPointF> advances = m_raw.advancesForGlyphIndexes({p.verticalForm});
+            if (!advances.isEmpty())
+                p.glyphWidth = float(advances.first().x());
         }
     }
     if (p.verticalForm != 0 || UprightWithoutForm(orientation)) {

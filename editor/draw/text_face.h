@@ -34,6 +34,7 @@ struct GlyphPlan {
     qint32 advance = -1; // along the run, logical units, without the character extra
     GlyphSetting setting = GlyphSetting::Horizontal;
     quint32 verticalForm = 0; // the font's vertical form of an upright character; 0 for none
+    quint32 glyph = 0;        // the glyph drawn from the raw font; 0: the font lacks it (drawn as text)
     float glyphWidth = 0;     // the drawn glyph's own advance, to centre an upright glyph
 };
 
@@ -53,6 +54,9 @@ public:
     const QFontMetricsF &fontMetrics() const { return m_metrics; }
     const QRawFont &rawFont() const { return m_raw; }
     bool vertical() const { return m_vertical; }
+    // True when the font has no bold face of its own for a bold request: glyphs from the raw
+    // font are then thickened as Qt's text drawing thickens them.
+    bool syntheticBold() const { return m_syntheticBold; }
     bool underline() const { return m_logFont.underline != 0; }
     bool strikeOut() const { return m_logFont.strikeOut != 0; }
     // Lengthwise scale of the run (1 without a width).
@@ -76,6 +80,7 @@ private:
     QFontMetricsF m_metrics;
     QRawFont m_raw;
     bool m_vertical = false;
+    bool m_syntheticBold = false;
     double m_stretch = 1.0;
     double m_em = 1.0;
     double m_emCentre = 0.0;

@@ -7,6 +7,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -19,15 +20,45 @@ QColor ColorOf(ColorRef c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// Draws one character whose cell starts at `u` along the run; `centreLine` is the middle of
-// the cell across the run and `baseline` the baseline of glyphs set on it.
-void DrawGlyph(QPainter &painter, const QTransform &run, const TextFace &face, QChar ch, double u, double advance,
-               double baseline, double centreLine)
+// Glyphs drawn in one go from the raw font, in a frame of their own.
+struct GlyphBatch {
+    QTransform frame; // from the batch's coordinates to the run's
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    void draw(QPainter &painter, const QTransform &run, const TextFace &face) const
+    {
+        if (glyphs.isEmpty())
+            return;
+        painter.setWorldTransform(frame * run);
+        if (face.syntheticBold()) {
+            // Outlines widened by a 24th of the em, as FreeType emboldens them for Qt.
+            QPainterPath outlines;
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                outlines.addPath(face.rawFont().pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+            outlines.setFillRule(Qt::WindingFill);
+            const QColor colour = painter.pen().color();
+            painter.fillPath(outlines, colour);
+            painter.strokePath(outlines, QPen(colour, face.em() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            return;
+        }
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(face.rawFont());
+        glyphRun.setGlyphIndexes(glyphs);
+        glyphRun.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    }
+};
+
+// Where a character's glyph goes, its cell starting at `u` along the run; `centreLine` is the
+// middle of the cell across the run and `baseline` the baseline of glyphs set on it. Upright
+// glyphs have their em box's centre on the cell's centre and are turned a quarter against
+// the run; the others sit on the baseline. The width scales everything along the run.
+QTransform GlyphPlacement(const TextFace &face, const GlyphPlan &plan, double u, double advance, double baseline,
+                          double centreLine)
 {
-    const GlyphPlan &plan = face.plan(ch.unicode());
     QTransform local;
     if (plan.setting == GlyphSetting::Upright) {
-        // The em box's centre on the cell's centre, the glyph turned a quarter against the run.
         local.translate(u + advance / 2, centreLine);
         local.scale(face.stretch(), 1);
         local.rotate(-90);
@@ -36,16 +67,7 @@ void DrawGlyph(QPainter &painter, const QTransform &run, const TextFace &face, Q
         local.translate(u, baseline);
         local.scale(face.stretch(), 1);
     }
-    painter.setWorldTransform(local * run);
-    if (plan.verticalForm != 0) {
-        QGlyphRun glyph;
-        glyph.setRawFont(face.rawFont());
-        glyph.setGlyphIndexes({plan.verticalForm});
-        glyph.setPositions({QPointF(0, 0)});
-        painter.drawGlyphRun(QPointF(0, 0), glyph);
-    } else {
-        painter.drawText(QPointF(0, 0), QString(ch));
-    }
+    return local;
 }
 
 } // namespace
@@ -81,6 +103,7 @@ void PaintText(QPainter &painter, const DcState &state, const QPointF &origin, d
     }
 
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
     QTransform own;
     own.translate(origin.x(), origin.y());
     own.rotate(-font.escapement / 10.0);
@@ -108,13 +131,35 @@ void PaintText(QPainter &painter, const DcState &state, const QPointF &origin, d
     const double baseline = face->vertical() ? centreLine + face->emCentre() : top + tm.ascent;
     painter.setFont(face->font());
     painter.setPen(ColorOf(state.textColor));
+    // Glyphs the face's own font holds go in two batches, flat and upright; the few it lacks
+    // are drawn one by one as text, which finds them in another font.
+    GlyphBatch flat;
+    flat.frame.scale(face->stretch(), 1);
+    GlyphBatch upright;
+    upright.frame.scale(face->stretch(), 1);
+    upright.frame.rotate(-90);
+    const QTransform flatInverse = flat.frame.inverted();
+    const QTransform uprightInverse = upright.frame.inverted();
     double u = left;
     for (qsizetype i = 0; i < decoded.size(); ++i) {
         const QChar ch = decoded.at(i);
-        if (ch != u'\t' && ch != u' ' && ch != QChar(0x3000))
-            DrawGlyph(painter, run, *face, ch, u, face->advance(ch.unicode()), baseline, centreLine);
+        const GlyphPlan &plan = face->plan(ch.unicode());
+        if (ch != u'\t' && ch != u' ' && ch != QChar(0x3000)) {
+            const QTransform place = GlyphPlacement(*face, plan, u, plan.advance, baseline, centreLine);
+            if (plan.glyph == 0) {
+                painter.setWorldTransform(place * run);
+                painter.drawText(QPointF(0, 0), QString(ch));
+            } else {
+                GlyphBatch &batch = plan.setting == GlyphSetting::Upright ? upright : flat;
+                const QTransform &inverse = plan.setting == GlyphSetting::Upright ? uprightInverse : flatInverse;
+                batch.glyphs.append(plan.glyph);
+                batch.positions.append(inverse.map(place.map(QPointF(0, 0))));
+            }
+        }
         u += advances.at(i);
     }
+    flat.draw(painter, run, *face);
+    upright.draw(painter, run, *face);
 
     if (face->underline() || face->strikeOut()) {
         const QFontMetricsF &m = face->fontMetrics();
