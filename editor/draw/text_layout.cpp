@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace lumenset {
 
@@ -26,7 +27,7 @@ qint32 Clamp32(qint64 v)
 // then single steps.
 qsizetype Cut(const TextMeasurer &m, qsizetype start, qsizetype n, qint64 maxWidth)
 {
-    if (m.width(start, n) < maxWidth)
+    if (m.narrowerThan(start, n, maxWidth))
         return n;
     qsizetype k = 0;
     int direction = 1;
@@ -57,24 +58,49 @@ qsizetype Cut(const TextMeasurer &m, qsizetype start, qsizetype n, qint64 maxWid
     return k;
 }
 
+// The lines of a text one at a time, so that drawing stops wrapping where the box is full.
+class LineBreaker {
+public:
+    LineBreaker(const DeviceContext &reference, const QString &form, qint64 maxWidth)
+        : m_reference(reference), m_paragraphs(SplitText(form, kParagraphBreak)), m_maxWidth(maxWidth)
+    {
+    }
+
+    std::optional<WrappedLine> next()
+    {
+        while (!m_measurer || m_done) {
+            if (m_paragraph + 1 >= m_paragraphs.size())
+                return std::nullopt;
+            m_measurer.emplace(m_reference, m_paragraphs.at(++m_paragraph));
+            m_start = 0;
+            m_done = false;
+        }
+        const qsizetype length = m_measurer->length();
+        const qsizetype k = Cut(*m_measurer, m_start, length - m_start, m_maxWidth);
+        WrappedLine line{m_measurer->text().mid(m_start, k), m_measurer->width(m_start, k)};
+        m_start += k;
+        m_done = k == 0 || m_start >= length;
+        return line;
+    }
+
+private:
+    const DeviceContext &m_reference;
+    const QStringList m_paragraphs; // element 0 unused
+    const qint64 m_maxWidth;
+    qsizetype m_paragraph = 0;
+    std::optional<TextMeasurer> m_measurer;
+    qsizetype m_start = 0;
+    bool m_done = false;
+};
+
 } // namespace
 
 QList<WrappedLine> WrapLines(const DeviceContext &reference, const QString &text, qint64 maxWidth)
 {
     QList<WrappedLine> lines;
-    const QStringList paragraphs = SplitText(Cp932Form(text), kParagraphBreak);
-    for (qsizetype p = 1; p < paragraphs.size(); ++p) {
-        const TextMeasurer measurer(reference, paragraphs.at(p));
-        const qsizetype length = measurer.length();
-        qsizetype start = 0;
-        while (true) {
-            const qsizetype k = Cut(measurer, start, length - start, maxWidth);
-            lines.append({measurer.text().mid(start, k), measurer.width(start, k)});
-            start += k;
-            if (k == 0 || start >= length)
-                break;
-        }
-    }
+    LineBreaker breaker(reference, Cp932Form(text), maxWidth);
+    while (const std::optional<WrappedLine> line = breaker.next())
+        lines.append(*line);
     return lines;
 }
 
@@ -109,22 +135,24 @@ void LayoutText(DeviceContext &target, DeviceContext &reference, const QString &
         return;
     const bool measureOnly = (flags & LayoutFlag::MeasureOnly) != 0;
     const qint64 lineHeight = MeasureTextHeight(reference, u"彩"_s);
-    const QList<WrappedLine> lines = WrapLines(reference, form, available);
+    LineBreaker breaker(reference, form, available);
     qint64 x = vertical ? rect.right : rect.left;
     qint64 y = rect.top;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const WrappedLine &line = lines.at(i);
+    for (qsizetype i = 0;; ++i) {
+        const std::optional<WrappedLine> line = breaker.next();
+        if (!line)
+            break;
         if ((flags & LayoutFlag::AddressIndent) && i > 0)
             flags |= LayoutFlag::Right;
         qint64 &along = vertical ? y : x;
         const qint64 low = vertical ? rect.top : rect.left;
         const qint64 high = vertical ? rect.bottom : rect.right;
         if (flags & LayoutFlag::Right)
-            along = high - line.width;
+            along = high - line->width;
         else if (flags & LayoutFlag::Centre)
-            along = low + ((high - low) - line.width) / 2;
+            along = low + ((high - low) - line->width) / 2;
         if (!measureOnly)
-            DrawTabbedText(target, reference, Clamp32(x), Clamp32(y), line.text);
+            DrawTabbedText(target, reference, Clamp32(x), Clamp32(y), line->text);
         if (vertical) {
             x -= lineHeight + lineSpacing;
             if (!measureOnly && x - lineHeight < rect.left)

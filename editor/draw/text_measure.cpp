@@ -70,6 +70,7 @@ TextMeasurer::TextMeasurer(const DeviceContext &context, const QString &text) : 
     const qint64 w00 = TabbedExtent(*face, extra, m_tabStop, u"00");
     const qint64 wa = TabbedExtent(*face, extra, m_tabStop, u"あ");
     m_correction = w00 - 2 * w0;
+    m_growing = extra >= 0 && m_correction >= 0;
     m_noWidth = wa == 0;
     // A negative extra can make "あ" narrower than nothing; its size still sets the pieces.
     if (!m_noWidth)
@@ -92,10 +93,28 @@ qint64 TextMeasurer::width(qsizetype start, qsizetype count) const
         return -1;
     start = std::clamp<qsizetype>(start, 0, m_text.size());
     const qsizetype end = start + std::clamp<qsizetype>(count, 0, m_text.size() - start);
+    const qint64 pieces = (end - start + m_pieceLength - 1) / m_pieceLength;
+    if (!m_tabs)
+        return m_prefix[size_t(end)] - m_prefix[size_t(start)] + pieces * m_correction;
     qint64 total = 0;
     for (qsizetype at = start; at < end; at += m_pieceLength)
         total += pieceWidth(at, qMin<qsizetype>(end, at + m_pieceLength)) + m_correction;
     return total;
+}
+
+bool TextMeasurer::narrowerThan(qsizetype start, qsizetype count, qint64 limit) const
+{
+    if (m_noWidth || !m_tabs || !m_growing)
+        return width(start, count) < limit;
+    start = std::clamp<qsizetype>(start, 0, m_text.size());
+    const qsizetype end = start + std::clamp<qsizetype>(count, 0, m_text.size() - start);
+    qint64 total = 0;
+    for (qsizetype at = start; at < end; at += m_pieceLength) {
+        total += pieceWidth(at, qMin<qsizetype>(end, at + m_pieceLength)) + m_correction;
+        if (total >= limit)
+            return false;
+    }
+    return total < limit;
 }
 
 int MeasureTextWidth(const DeviceContext &context, const QString &text)

@@ -47,6 +47,8 @@ public:
     qsizetype length() const { return m_text.size(); }
     // MeasureTextWidth of `count` characters from `start` (cut to the text).
     qint64 width(qsizetype start, qsizetype count) const;
+    // width(start, count) < limit, without measuring past the limit where widths only grow.
+    bool narrowerThan(qsizetype start, qsizetype count, qint64 limit) const;
 
 private:
     qint64 pieceWidth(qsizetype start, qsizetype end) const;
@@ -58,6 +60,7 @@ private:
     qint64 m_correction = 0; // w("00") - 2 × w("0")
     qint64 m_pieceLength = 1;
     bool m_noWidth = false; // the width of "あ" is 0
+    bool m_growing = true;  // every character widens the text (no negative extra)
 };
 
 } // namespace lumenset
