@@ -32,14 +32,21 @@ qint32 NumberOf(const ItemTable &items, int id, int column)
 // The last pictures decoded. A picture cell's bytes are shared, not copied, from one rebuild
 // to the next, so the same bytes are found by their storage; holding them keeps that storage
 // from being reused by other bytes.
+struct DecodedPicture {
+    QByteArray bytes;
+    DibPtr dib;
+};
+
+std::vector<DecodedPicture> &RecentPictures()
+{
+    static std::vector<DecodedPicture> recent;
+    return recent;
+}
+
 DibPtr DecodeShared(const QByteArray &bytes)
 {
-    struct Entry {
-        QByteArray bytes;
-        DibPtr dib;
-    };
-    static std::vector<Entry> recent;
-    for (const Entry &e : recent) {
+    std::vector<DecodedPicture> &recent = RecentPictures();
+    for (const DecodedPicture &e : recent) {
         if (e.bytes.constData() == bytes.constData() && e.bytes.size() == bytes.size())
             return e.dib;
     }
@@ -48,12 +55,17 @@ DibPtr DecodeShared(const QByteArray &bytes)
     if (const_cast<QByteArray &>(bytes).data_ptr().d_ptr()) {
         if (recent.size() >= 16)
             recent.erase(recent.begin());
-        recent.push_back(Entry{bytes, dib});
+        recent.push_back(DecodedPicture{bytes, dib});
     }
     return dib;
 }
 
 } // namespace
+
+void ForgetDecodedPictures()
+{
+    RecentPictures().clear();
+}
 
 void DrawBitmapBytes(DeviceContext &target, const QByteArray &bytes, qint32 left, qint32 top, qint32 &width,
                      qint32 &height, int sizeMode)

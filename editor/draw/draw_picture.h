@@ -33,4 +33,8 @@ void DrawBitmapFile(DeviceContext &target, const QString &path, qint32 left, qin
 void DrawBitmapBytes(DeviceContext &target, const QByteArray &bytes, qint32 left, qint32 top, qint32 &width,
                      qint32 &height, int sizeMode);
 
+// Pictures are decoded once while the same bytes (the same stored cell) come back, the last
+// few of them kept; this lets them go (the editor does when it drops its render cache).
+void ForgetDecodedPictures();
+
 } // namespace lumenset

@@ -1,6 +1,7 @@
 #include "editor/draw/render_card.h"
 
 #include "editor/draw/draw_items.h"
+#include "editor/draw/draw_picture.h"
 #include "editor/draw/metafile_player.h"
 #include "editor/draw/page_units.h"
 #include "editor/draw/painter_context.h"
@@ -141,6 +142,7 @@ bool RenderCard(int mode, DocState &doc, ItemTable &items, int column, const Ren
     case 4:
         if (target.cache)
             target.cache->drop();
+        ForgetDecodedPictures();
         return true;
     case 5: return Export(doc, items, column, target.path);
     case 8:

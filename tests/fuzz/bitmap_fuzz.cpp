@@ -37,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     dc.SetWindowExt(1500, 1500);
     dc.SetViewportExt(40, 40);
     PlayMetafile(recording, dc);
+    ForgetDecodedPictures(); // nothing kept from one input to the next
     return 0;
 }
