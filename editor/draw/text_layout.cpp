@@ -27,17 +27,13 @@ qint32 Clamp32(qint64 v)
 // then single steps.
 qsizetype Cut(const TextMeasurer &m, qsizetype start, qsizetype n, qint64 maxWidth)
 {
-    if (m.narrowerThan(start, n, maxWidth))
+    if (m.compareWidth(start, n, maxWidth) < 0)
         return n;
     qsizetype k = 0;
     int direction = 1;
-    const auto judge = [&](qsizetype length) {
-        const qint64 w = m.width(start, length);
-        return w > maxWidth ? -1 : (w < maxWidth ? 1 : 0);
-    };
     for (qsizetype step = n; step > 3 && direction != 0; step /= 2) {
         k += direction * step;
-        direction = judge(k);
+        direction = -m.compareWidth(start, k, maxWidth);
     }
     while (direction != 0) {
         k += direction;
@@ -45,13 +41,13 @@ qsizetype Cut(const TextMeasurer &m, qsizetype start, qsizetype n, qint64 maxWid
             return 0;
         if (k > n)
             return n;
-        const qint64 w = m.width(start, k);
+        const int compared = m.compareWidth(start, k, maxWidth);
         if (direction > 0) {
-            if (w > maxWidth)
+            if (compared > 0)
                 return k - 1;
-            if (w == maxWidth)
+            if (compared == 0)
                 return k;
-        } else if (w <= maxWidth) {
+        } else if (compared <= 0) {
             return k;
         }
     }

@@ -102,19 +102,21 @@ qint64 TextMeasurer::width(qsizetype start, qsizetype count) const
     return total;
 }
 
-bool TextMeasurer::narrowerThan(qsizetype start, qsizetype count, qint64 limit) const
+int TextMeasurer::compareWidth(qsizetype start, qsizetype count, qint64 limit) const
 {
+    const auto sign = [limit](qint64 w) { return w < limit ? -1 : (w > limit ? 1 : 0); };
     if (m_noWidth || !m_tabs || !m_growing)
-        return width(start, count) < limit;
+        return sign(width(start, count));
+    // Widths only grow: the measuring stops once the limit is passed.
     start = std::clamp<qsizetype>(start, 0, m_text.size());
     const qsizetype end = start + std::clamp<qsizetype>(count, 0, m_text.size() - start);
     qint64 total = 0;
     for (qsizetype at = start; at < end; at += m_pieceLength) {
         total += pieceWidth(at, qMin<qsizetype>(end, at + m_pieceLength)) + m_correction;
-        if (total >= limit)
-            return false;
+        if (total > limit)
+            return 1;
     }
-    return total < limit;
+    return sign(total);
 }
 
 int MeasureTextWidth(const DeviceContext &context, const QString &text)

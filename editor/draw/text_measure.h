@@ -47,8 +47,9 @@ public:
     qsizetype length() const { return m_text.size(); }
     // MeasureTextWidth of `count` characters from `start` (cut to the text).
     qint64 width(qsizetype start, qsizetype count) const;
-    // width(start, count) < limit, without measuring past the limit where widths only grow.
-    bool narrowerThan(qsizetype start, qsizetype count, qint64 limit) const;
+    // The sign of width(start, count) - limit, without measuring past the limit where widths
+    // only grow.
+    int compareWidth(qsizetype start, qsizetype count, qint64 limit) const;
 
 private:
     qint64 pieceWidth(qsizetype start, qsizetype end) const;

@@ -127,6 +127,11 @@ struct WrapCase {
     QStringList lines;
 };
 
+void PrintTo(const WrapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Wrap : public Layout, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(Wrap, CutsTheLongestPrefixNotWiderThanTheBox)
@@ -195,6 +200,11 @@ struct AlignCase {
     int flags;
     QList<int> along; // x of each line, or y of each column
 };
+
+void PrintTo(const AlignCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HorizontalAlignment : public Layout, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -296,6 +306,11 @@ struct FitCase {
     int extra;
     int fitted;
 };
+
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FitExtra : public Layout, public ::testing::WithParamInterface<FitCase> {};
 
