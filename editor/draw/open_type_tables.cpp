@@ -40,14 +40,16 @@ private:
 template <typename Take>
 void ForEachCovered(const Table &t, qint64 coverage, Take take)
 {
+    if (!t.has(coverage, 4))
+        return;
     const quint16 format = t.u16(coverage);
     const quint16 count = t.u16(coverage + 2);
     if (format == 1) {
-        for (quint16 i = 0; i < count; ++i)
+        for (quint16 i = 0; i < count && t.has(coverage + 4 + 2 * qint64(i), 2); ++i)
             take(t.u16(coverage + 4 + 2 * qint64(i)), quint32(i));
     } else if (format == 2) {
         quint32 budget = 0x10000;
-        for (quint16 i = 0; i < count && budget > 0; ++i) {
+        for (quint16 i = 0; i < count && budget > 0 && t.has(coverage + 4 + 6 * qint64(i), 6); ++i) {
             const qint64 range = coverage + 4 + 6 * qint64(i);
             const quint32 first = t.u16(range);
             const quint32 last = t.u16(range + 2);
@@ -60,6 +62,8 @@ void ForEachCovered(const Table &t, qint64 coverage, Take take)
 
 void ReadSingleSubstitution(const Table &t, qint64 sub, QHash<quint32, quint32> &forms)
 {
+    if (!t.has(sub, 6))
+        return;
     const quint16 format = t.u16(sub);
     const qint64 coverage = sub + t.u16(sub + 2);
     if (format == 1) {
@@ -71,7 +75,7 @@ void ReadSingleSubstitution(const Table &t, qint64 sub, QHash<quint32, quint32> 
     } else if (format == 2) {
         const quint16 count = t.u16(sub + 4);
         ForEachCovered(t, coverage, [&](quint32 glyph, quint32 index) {
-            if (index < count && !forms.contains(glyph))
+            if (index < count && t.has(sub + 6 + 2 * qint64(index), 2) && !forms.contains(glyph))
                 forms.insert(glyph, t.u16(sub + 6 + 2 * qint64(index)));
         });
     }
@@ -90,24 +94,26 @@ QHash<quint32, quint32> VerticalGlyphForms(QByteArrayView gsub)
     const quint16 lookupCount = t.u16(lookupList);
     const quint16 featureCount = t.u16(featureList);
     QList<quint16> done;
-    for (quint16 f = 0; f < featureCount; ++f) {
+    for (quint16 f = 0; f < featureCount && t.has(featureList + 2 + 6 * qint64(f), 6); ++f) {
         const qint64 record = featureList + 2 + 6 * qint64(f);
         if (!t.tagIs(record, "vert"))
             continue;
         const qint64 feature = featureList + t.u16(record + 4);
         const quint16 lookups = t.u16(feature + 2);
-        for (quint16 l = 0; l < lookups; ++l) {
+        for (quint16 l = 0; l < lookups && t.has(feature + 4 + 2 * qint64(l), 2); ++l) {
             const quint16 index = t.u16(feature + 4 + 2 * qint64(l));
-            if (index >= lookupCount || done.contains(index))
+            if (index >= lookupCount || done.contains(index) || !t.has(lookupList + 2 + 2 * qint64(index), 2))
                 continue;
             done.append(index);
             const qint64 lookup = lookupList + t.u16(lookupList + 2 + 2 * qint64(index));
             const quint16 type = t.u16(lookup);
             const quint16 subtables = t.u16(lookup + 4);
-            for (quint16 s = 0; s < subtables; ++s) {
+            for (quint16 s = 0; s < subtables && t.has(lookup + 6 + 2 * qint64(s), 2); ++s) {
                 qint64 sub = lookup + t.u16(lookup + 6 + 2 * qint64(s));
                 int subType = type;
                 if (type == kExtension) {
+                    if (!t.has(sub, 8))
+                        continue;
                     subType = t.u16(sub + 2);
                     sub += t.u32(sub + 4);
                 }
