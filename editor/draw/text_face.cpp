@@ -4,6 +4,7 @@
 #include "editor/draw/open_type_tables.h"
 #include "editor/draw/vertical_text.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QtEndian>
 
@@ -15,10 +16,30 @@ namespace {
 
 constexpr int kMaxFaces = 64;
 
+// The faces made so far. They hold Qt fonts, so they are let go when the application object
+// goes, before the fonts' engines do.
+struct FaceCache {
+    QHash<QByteArray, std::shared_ptr<const TextFace>> faces;
+    GdiObject lastObject;
+    std::shared_ptr<const TextFace> lastFace;
+    QHash<QString, std::shared_ptr<const QHash<quint32, quint32>>> forms;
+};
+
+FaceCache &Cache()
+{
+    static FaceCache cache;
+    static const bool registered = [] {
+        qAddPostRoutine([] { Cache() = FaceCache(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return cache;
+}
+
 // The vertical forms of one font file, shared by every size of it.
 std::shared_ptr<const QHash<quint32, quint32>> VerticalFormsOf(const QRawFont &raw)
 {
-    static QHash<QString, std::shared_ptr<const QHash<quint32, quint32>>> cache;
+    auto &cache = Cache().forms;
     if (!raw.isValid())
         return std::make_shared<const QHash<quint32, quint32>>();
     const QString key = raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::number(raw.weight());
@@ -77,7 +98,7 @@ TextFace::TextFace(const LogFont &font)
 
 std::shared_ptr<const TextFace> TextFace::Of(const LogFont &font)
 {
-    static QHash<QByteArray, std::shared_ptr<const TextFace>> faces;
+    auto &faces = Cache().faces;
     const QByteArray key = font.toRecord();
     if (const auto found = faces.constFind(key); found != faces.cend())
         return found.value();
@@ -91,8 +112,8 @@ std::shared_ptr<const TextFace> TextFace::Of(const LogFont &font)
 std::shared_ptr<const TextFace> TextFace::Of(const GdiObject &font)
 {
     // Contexts select the same font object for many calls in a row.
-    static GdiObject lastObject;
-    static std::shared_ptr<const TextFace> lastFace;
+    GdiObject &lastObject = Cache().lastObject;
+    std::shared_ptr<const TextFace> &lastFace = Cache().lastFace;
     if (font == lastObject && lastFace)
         return lastFace;
     static const LogFont none;
