@@ -474,7 +474,6 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_prop->close();
     m_node->close();
     DeleteTempFile(u"~Darura.tmp"_s);
-    m_closing = true;
     event->accept();
 }
 

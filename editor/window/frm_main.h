@@ -112,7 +112,6 @@ private:
     QAction *m_mnuRecentSep = nullptr;
     QHash<QString, QAction *> m_actions;
     int m_appliedZoom = -1;
-    bool m_closing = false;
     frmNode *m_node = nullptr;
     frmProp *m_prop = nullptr;
     CanvasTool *m_tool = nullptr;
