@@ -1,5 +1,7 @@
 #include "common/ui/japanese_fonts.h"
 
+#include "common/face_names.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -11,13 +13,9 @@ using namespace Qt::StringLiterals;
 
 void InstallJapaneseFonts()
 {
-    const QStringList gothicFallback{u"Noto Sans CJK JP"_s, u"Noto Sans JP"_s};
-    const QStringList minchoFallback{u"Noto Serif CJK JP"_s, u"Noto Serif JP"_s};
-    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s, QStringList{u"IPAPGothic"_s} + gothicFallback);
-    QFont::insertSubstitutions(u"ＭＳ ゴシック"_s, QStringList{u"IPAGothic"_s} + gothicFallback);
-    QFont::insertSubstitutions(u"ＭＳ Ｐ明朝"_s, QStringList{u"IPAPMincho"_s} + minchoFallback);
-    QFont::insertSubstitutions(u"ＭＳ 明朝"_s, QStringList{u"IPAMincho"_s} + minchoFallback);
-    QFont::insertSubstitutions(u"MS UI Gothic"_s, QStringList{u"IPAPGothic"_s} + gothicFallback);
+    // Widgets that name a Windows face (lists, captions) are drawn with its counterpart here.
+    for (const QString &face : WindowsFaceNames())
+        QFont::insertSubstitutions(face, InstalledFamiliesFor(face));
 
     // The interface font: the desktop's own when it covers Japanese, otherwise a Japanese face
     // at the desktop's size.

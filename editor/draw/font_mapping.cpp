@@ -1,6 +1,6 @@
 #include "editor/draw/font_mapping.h"
 
-#include "editor/draw/face_names.h"
+#include "common/face_names.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,6 @@
 #include "editor/window/font_list.h"
 
+#include "common/face_names.h"
 #include "common/sort_values.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@ namespace lumenset {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The Windows face names cards are made with.
-QStringList WindowsFaceNames()
-{
-    return {u"ＭＳ Ｐゴシック"_s, u"ＭＳ ゴシック"_s, u"ＭＳ Ｐ明朝"_s, u"ＭＳ 明朝"_s, u"MS UI Gothic"_s};
-}
 
 QStringList ReadFontNames()
 {

@@ -3,7 +3,7 @@
 // tables included.
 #include "draw_test_support.h"
 
-#include "editor/draw/face_names.h"
+#include "common/face_names.h"
 #include "editor/draw/font_mapping.h"
 #include "editor/draw/open_type_tables.h"
 

@@ -1,4 +1,4 @@
-#include "editor/draw/face_names.h"
+#include "common/face_names.h"
 
 #include <array>
 
@@ -51,6 +51,14 @@ bool IsProportional(const QString &face)
 }
 
 } // namespace
+
+QStringList WindowsFaceNames()
+{
+    QStringList names;
+    for (const FaceSubstitute &s : kSubstitutes)
+        names << QString::fromUtf16(s.windowsFace);
+    return names;
+}
 
 QStringList InstalledFamiliesFor(const QString &face)
 {

@@ -13,4 +13,7 @@ namespace lumenset {
 // supply the characters it lacks. A face with "@" in front is named without it.
 QStringList InstalledFamiliesFor(const QString &face);
 
+// The Windows face names that have a counterpart here, as cards name them.
+QStringList WindowsFaceNames();
+
 } // namespace lumenset
