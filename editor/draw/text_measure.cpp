@@ -154,6 +154,7 @@ void DrawTabbedText(DeviceContext &context, const DeviceContext &measuring, int 
     const qint64 tabStop = MeasureTextWidth(measuring, u"\t"_s);
     const TextFacePtr face = TextFace::Of(measuring.state().font);
     const int extra = measuring.state().charExtra;
+    const qint64 contextExtra = context.state().charExtra;
     // Segments follow one another along the baseline of the context's font.
     const GdiObject &selected = context.state().font;
     const double escapement =
@@ -171,9 +172,11 @@ void DrawTabbedText(DeviceContext &context, const DeviceContext &measuring, int 
             dx.reserve(bytes.size());
             const int sx = ClampInt(x + std::llround(double(position) * std::cos(angle)));
             const int sy = ClampInt(y - std::llround(double(position) * std::sin(angle)));
+            // GDI adds the context's character extra to every character, given advances or
+            // not, so the advances in the record leave it out.
             for (qsizetype i = 0; i < sizes.size() && start + i < end; ++i) {
                 const qint64 advance = qint64(face->advance(line.at(start + i).unicode())) + extra;
-                dx.append(ClampInt(advance));
+                dx.append(ClampInt(advance - contextExtra));
                 for (int k = 1; k < sizes.at(i); ++k)
                     dx.append(0);
                 position += advance;

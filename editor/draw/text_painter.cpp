@@ -83,16 +83,17 @@ void PaintText(QPainter &painter, const DcState &state, const QPointF &origin, d
     const QString decoded = FromCp932(text);
     const QList<int> bytes = Cp932CharacterSizes(text);
 
-    // The advance of every character: from `dx` (its bytes' entries added up) or the font's.
+    // The advance of every character: from `dx` (its bytes' entries added up) or the font's,
+    // and in both cases the character extra, as GDI adds it.
     QList<double> advances;
     advances.reserve(decoded.size());
     double width = 0;
     qsizetype byte = 0;
     for (qsizetype i = 0; i < decoded.size(); ++i) {
         const int n = i < bytes.size() ? bytes.at(i) : 1;
-        double advance = 0;
+        double advance = state.charExtra;
         if (dx.isEmpty()) {
-            advance = face->advance(decoded.at(i).unicode()) + state.charExtra;
+            advance += face->advance(decoded.at(i).unicode());
         } else {
             for (int k = 0; k < n && byte + k < dx.size(); ++k)
                 advance += dx.at(byte + k);

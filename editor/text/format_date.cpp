@@ -53,6 +53,15 @@ int DayOfYear(const DateTime &t)
     return int(DaysOf(t) - DaysFromCivil(t.year, 1, 1)) + 1;
 }
 
+// Weeks start on Sunday and week 1 is the one holding 1 January.
+int WeekOfYear(const DateTime &t)
+{
+    DateTime newYear = t;
+    newYear.month = 1;
+    newYear.day = 1;
+    return (DayOfYear(t) - 1 + WeekdayOf(newYear)) / 7 + 1;
+}
+
 const QStringView kWeekdayShort[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
 const QStringView kWeekdayLong[] = {u"日曜日", u"月曜日", u"火曜日", u"水曜日", u"木曜日", u"金曜日", u"土曜日"};
 
@@ -305,7 +314,7 @@ QString FormatDate(const DateTime &t, const QString &section)
         case Tok::Weekday: out += QString::number(WeekdayOf(t) + 1); break; // Sunday is 1
         // Weeks of seven days counted from 1 January (1 to 7 January is week 1), as in the
         // recorded results of the platform's function.
-        case Tok::Week: out += QString::number((DayOfYear(t) - 1) / 7 + 1); break;
+        case Tok::Week: out += QString::number(WeekOfYear(t)); break;
         case Tok::Month: out += QString::number(t.month); break;
         case Tok::Month2: out += Two(t.month); break;
         case Tok::MonthShort:

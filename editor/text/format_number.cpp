@@ -201,10 +201,6 @@ Layout LayOut(Decimal d, const Section &sec)
         }
         return out;
     }
-    // Without decimals, a value from 0.5 up to 1 shows as 0, as in the recorded results of the
-    // platform's function: its rounding loses the carry when the number has no integer digit.
-    if (sec.fracDigits == 0 && d.pointPos == 0)
-        d.digits.clear();
     RoundToDecimals(d, sec.fracDigits);
     if (d.isZero())
         return out;

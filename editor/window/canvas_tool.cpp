@@ -113,6 +113,7 @@ void CanvasTool::mousePress(QMouseEvent *event)
         const qint16 id = HitTestItem(m_state->doc, m_state->items, p.x(), p.y());
         if (id == 0) {
             m_state->selection = NewIdList();
+            m_state->SelectionChanged();
             m_x1 = p.x();
             m_y1 = p.y();
             m_dragMode = 3;
@@ -120,6 +121,7 @@ void CanvasTool::mousePress(QMouseEvent *event)
         } else if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
             if (FindId(m_state->selection, id, kIdListInOrder) > 0) {
                 RemoveId(m_state->selection, id, kIdListInOrder);
+                m_state->SelectionChanged();
             } else {
                 InsertId(m_state->selection, id, kIdListInOrder);
                 m_node->NodeSelect(id);

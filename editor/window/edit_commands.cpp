@@ -75,6 +75,7 @@ bool EditCommands::pasteItems(const QMimeData *data)
         return false;
     m_node->setID((*ids)[1]);
     m_state->selection = *ids;
+    m_state->SelectionChanged();
     return true;
 }
 
@@ -100,10 +101,13 @@ bool EditCommands::pasteBitmap(const QMimeData *data)
 
 void EditCommands::Paste()
 {
-    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
-        pasteItems(data);
-        pasteBitmap(data);
-    }
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    // Items on the clipboard are pasted as items or not at all: a damaged block changes nothing.
+    const bool pasted = data->hasFormat(ItemBlockMimeType()) ? pasteItems(data) : pasteBitmap(data);
+    if (!pasted)
+        return;
     m_node->Draw(2);
     m_state->fNeedSave = true;
 }

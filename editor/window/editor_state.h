@@ -26,6 +26,14 @@ struct EditorState {
     // `selectOnly` makes exactly one item (0: none) the selection and redraws the marks.
     std::function<void(int mode)> renderCanvas;
     std::function<void(qint16 id)> selectOnly;
+    // Called after the selection changed, so that commands depending on it follow.
+    std::function<void()> selectionChanged;
+
+    void SelectionChanged() const
+    {
+        if (selectionChanged)
+            selectionChanged();
+    }
 
     int SelCount() const { return int(selection.size()) - 1; }
     // The index-th selected ID (1 to SelCount), 0 outside.

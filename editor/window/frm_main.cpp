@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenu>
@@ -66,6 +67,7 @@ frmMain::frmMain(QWidget *parent)
         if (id > 0)
             InsertId(m_state.selection, id, kIdListInOrder);
         m_picFrame->picMain()->update();
+        m_state.SelectionChanged();
     };
     connect(m_picFrame->picMain(), &CanvasWidget::filesDropped, this, &frmMain::OpenDroppedFiles);
 
@@ -153,6 +155,7 @@ void frmMain::buildMenus()
     connect(action(u"mnuFileExit"_s), &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(u"編集(&E)"_s);
+    edit->setObjectName(u"mnuEdit"_s);
     m_mnuEdit = edit;
     add(edit, "mnuEditCut", u"切り取り(&T)"_s, QKeySequence(u"Ctrl+T"_s), nullptr);
     add(edit, "mnuEditCopy", u"ｺﾋﾟｰ(&C)"_s, QKeySequence(u"Ctrl+C"_s), nullptr);
@@ -384,7 +387,12 @@ void frmMain::buildEditCommands()
     connect(action(u"tolCut"_s), &QAction::triggered, this, [this] { m_edit->Cut(); });
     connect(action(u"tolCopy"_s), &QAction::triggered, this, [this] { m_edit->Copy(); });
     connect(action(u"tolPaste"_s), &QAction::triggered, this, [this] { m_edit->Paste(); });
+    // The commands' enabled states follow the selection and the clipboard as they change, and
+    // the toolbar buttons follow the commands.
     connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { updateEditMenu(false); });
+    m_state.selectionChanged = [this] { updateEditMenu(false); };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditMenu(false); });
+    updateEditMenu(false);
 
     m_mnuPop = new QMenu(this);
     m_mnuPop->setObjectName(u"mnuPop"_s);

@@ -2,6 +2,7 @@
 #include "editor/window/frm_main.h"
 
 #include "common/path_routines.h"
+#include "common/ui/help_window.h"
 #include "editor/document/card_document.h"
 #include "editor/document/merge_fields.h"
 #include "editor/draw/render_card.h"
@@ -12,12 +13,10 @@
 #include "editor/window/frm_node.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace lumenset {
 
@@ -64,6 +63,7 @@ void frmMain::newDocumentState()
     LoadSettings(m_state.doc);
     m_state.fNeedSave = false;
     m_state.selection = NewIdList();
+    m_state.SelectionChanged();
 }
 
 void frmMain::mnuFileNew()
@@ -107,6 +107,7 @@ bool frmMain::FileOpen(const QString &fileName, int chunkId)
         m_state.doc.editor(EditorSlot::CardNumber) = oldCard;
         return false;
     }
+    m_state.SelectionChanged();
     m_node->NodeLoadAll();
     Resize();
     setCaption();
@@ -225,10 +226,7 @@ void frmMain::OpenDroppedFiles(const QStringList &paths)
 
 void frmMain::mnuHelpHelp()
 {
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/lumenset/pellin.html"_s);
-    if (QFile::exists(help) && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        return;
-    QMessageBox::information(this, EditorTitle(), u"ﾍﾙﾌﾟ ﾌｧｲﾙが見つかりません:\n"_s + QDir::cleanPath(help));
+    ShowHelpPage(this, u"pellin.html"_s, EditorTitle());
 }
 
 void frmMain::mnuHelpAbout()

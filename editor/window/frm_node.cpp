@@ -117,6 +117,7 @@ void frmNode::NodeSelect(qint16 NowID)
 {
     selectRow(NowID);
     showCurrent(NowID);
+    m_state->SelectionChanged();
 }
 
 void frmNode::selectRow(qint16 id)

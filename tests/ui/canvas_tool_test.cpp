@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
+#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -252,12 +254,66 @@ private Q_SLOTS:
         m_window->editCommands()->Paste();
         QCOMPARE(DrawingOrder(state().doc, state().items).size(), 2);
 
-        // A damaged block is refused without a change.
+        // A damaged block is refused without a change, even with a picture beside it.
+        state().fNeedSave = false;
         auto *bad = new QMimeData;
         bad->setData(ItemBlockMimeType(), QByteArray::fromHex("ffffff7f0c20"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        bad->setImageData(picture);
         QGuiApplication::clipboard()->setMimeData(bad);
         m_window->editCommands()->Paste();
         QCOMPARE(state().items.rowCount(), 5);
+        QCOMPARE(DrawingOrder(state().doc, state().items).size(), 2);
+        QVERIFY(!state().fNeedSave);
+    }
+
+    void editCommandsFollowTheSelectionAndTheClipboard()
+    {
+        shape(1000, 1000, 2000, 2000);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QGuiApplication::clipboard()->clear();
+        const auto enabled = [this](const QStringList &names) {
+            QStringList states;
+            for (const QString &name : names)
+                states << name + (m_window->action(name)->isEnabled() ? u" on"_s : u" off"_s);
+            return states.join(u", "_s);
+        };
+        const QStringList selectionCommands{u"mnuEditCut"_s, u"mnuEditCopy"_s, u"mnuEditDel"_s, u"tolCut"_s, u"tolCopy"_s};
+        const QStringList pasteCommands{u"mnuEditPaste"_s, u"tolPaste"_s};
+        const auto all = [](const QStringList &names, const QString &state) {
+            QStringList states;
+            for (const QString &name : names)
+                states << name + state;
+            return states.join(u", "_s);
+        };
+
+        // The menu opened once with nothing selected and an empty clipboard.
+        press(300, 300);
+        release(300, 300);
+        Q_EMIT m_window->findChild<QMenu *>(u"mnuEdit"_s)->aboutToShow();
+        QCOMPARE(enabled(selectionCommands + pasteCommands), all(selectionCommands + pasteCommands, u" off"_s));
+
+        // Selecting on the canvas enables the commands on the selection, menu and toolbar alike.
+        press(1500, 1500);
+        release(1500, 1500);
+        QCOMPARE(state().SelCount(), 1);
+        QCOMPARE(enabled(selectionCommands), all(selectionCommands, u" on"_s));
+
+        // The shortcut copies, and Paste follows the clipboard.
+        QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(ItemBlockMimeType()));
+        QCOMPARE(enabled(pasteCommands), all(pasteCommands, u" on"_s));
+        QTest::keyClick(m_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(DrawingOrder(state().doc, state().items).size(), 2);
+
+        // Delete removes the pasted item and leaves nothing selected.
+        QTest::keyClick(m_window.get(), Qt::Key_Delete);
+        QCOMPARE(DrawingOrder(state().doc, state().items).size(), 1);
+        QCOMPARE(enabled(selectionCommands), all(selectionCommands, u" off"_s));
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(enabled(pasteCommands), all(pasteCommands, u" off"_s));
     }
 };
 

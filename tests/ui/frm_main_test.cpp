@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtEndian>
 
@@ -105,6 +106,29 @@ private Q_SLOTS:
         frmMain switchLast;
         StartEditor(switchLast, {p, u"/C:3"_s});
         QCOMPARE(switchLast.windowTitle(), u"無題 - Card Editor"_s);
+    }
+
+    void helpOpensInAWindowOfItsOwn()
+    {
+        // F1 needs no outside browser: the page shows in the program, once however often asked.
+        qputenv("LUMENSET_DATA_DIR", LUMENSET_BUILD_DATA);
+        for (int i = 0; i < 2; ++i)
+            trigger(u"mnuHelpHelp"_s);
+        const QList<QTextBrowser *> browsers = m_window->findChildren<QTextBrowser *>();
+        QCOMPARE(browsers.size(), 1);
+        QVERIFY(browsers[0]->isVisible());
+        QVERIFY(browsers[0]->isWindow());
+        QVERIFY2(browsers[0]->windowTitle().contains(u"Card Editor"_s), qPrintable(browsers[0]->windowTitle()));
+        QVERIFY(browsers[0]->toPlainText().contains(u"ｷｬﾝﾊﾞｽ"_s) || browsers[0]->toPlainText().contains(u"キャンバス"_s));
+        QVERIFY(m_messages.shown.empty());
+
+        // Without the page, the message names the file looked for.
+        qputenv("LUMENSET_DATA_DIR", m_dir.path().toUtf8());
+        browsers[0]->close();
+        trigger(u"mnuHelpHelp"_s);
+        qunsetenv("LUMENSET_DATA_DIR");
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        QVERIFY(m_messages.shown[0].text.endsWith(path(u"pellin.html"_s)));
     }
 
     void startsUntitledWithTheMenus()

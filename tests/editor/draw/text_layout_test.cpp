@@ -321,7 +321,8 @@ TEST_P(FitExtra, NarrowsTheExtraForThisRunOnly)
     EXPECT_EQ(reference.state().charExtra, c.fitted) << c.name;
     EXPECT_EQ(recorder.state().charExtra, c.fitted) << c.name;
     ASSERT_FALSE(written().isEmpty()) << c.name;
-    EXPECT_EQ(written()[0].dx.value(0), 180 + c.fitted) << c.name;
+    // The advances leave the extra to the context, which adds it to every character.
+    EXPECT_EQ(written()[0].dx.value(0), 180) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,8 +362,10 @@ TEST_F(Layout, TextRecordsCarryCodePage932AndAnAdvancePerCharacter)
     ASSERT_EQ(recording.records.back().function, Meta::EXTTEXTOUT);
     const MetaPayload &payload = *recording.records.back().payload;
     EXPECT_EQ(payload.text, ToCp932(u"住所ｲﾝﾃﾞﾝﾄ?"_s));
-    // Double-byte characters carry their advance on the lead byte.
-    EXPECT_EQ(payload.dx, (QList<int>{185, 0, 185, 0, 95, 95, 95, 95, 95, 95, 95}));
+    // Double-byte characters carry their advance on the lead byte; the character extra of 5 is
+    // the context's, added by GDI to every character.
+    EXPECT_EQ(payload.dx, (QList<int>{180, 0, 180, 0, 90, 90, 90, 90, 90, 90, 90}));
+    EXPECT_EQ(recorder.state().charExtra, 5);
 }
 
 } // namespace

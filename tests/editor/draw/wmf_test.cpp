@@ -4,6 +4,7 @@
 
 #include "editor/draw/metafile_player.h"
 #include "editor/draw/painter_context.h"
+#include "editor/draw/text_measure.h"
 #include "editor/draw/wmf_reader.h"
 #include "editor/draw/wmf_writer.h"
 
@@ -190,6 +191,73 @@ TEST_F(Wmf, FontAndTextRecordsRoundTrip)
     }
 }
 
+// The width GDI gives the text records of a picture: every character advances by its entries
+// of the advance array (or nothing without one) plus the character extra then selected.
+qint64 GdiTextAdvance(const Metafile &picture)
+{
+    qint64 total = 0;
+    int extra = 0;
+    for (const MetaRecord &r : picture.records) {
+        if (r.function == Meta::SETTEXTCHAREXTRA)
+            extra = r.p[0];
+        if (r.function != Meta::EXTTEXTOUT || !r.payload)
+            continue;
+        for (int d : r.payload->dx)
+            total += d;
+        total += qint64(Cp932CharacterSizes(r.payload->text).size()) * extra;
+    }
+    return total;
+}
+
+TEST_F(Wmf, CharacterExtraIsCountedOnceUnderGdiRules)
+{
+    const QString caption = u"差出人ABC 山田"_s;
+    qint64 width[2] = {};
+    const int extras[2] = {0, 60};
+    for (int i = 0; i < 2; ++i) {
+        Card card;
+        const qint16 id = card.add(ItemKind::Label, 300, 300, 5000, 600);
+        card.items.setCell(id, ItemColumn::Caption, Value::text(caption));
+        card.items.setCell(id, ItemColumn::ChrExtra, Value::int16(qint16(extras[i])));
+        const std::optional<WmfPicture> read = ReadWmf(exportCard(card));
+        ASSERT_TRUE(read);
+        width[i] = GdiTextAdvance(read->metafile);
+        ASSERT_GT(width[i], 0);
+    }
+    EXPECT_EQ(width[1] - width[0], qint64(caption.size()) * 60);
+}
+
+TEST_F(Wmf, PlayerAddsTheCharacterExtraToGivenAdvances)
+{
+    // The same text placed by advances that hold the spacing, and by plain advances with the
+    // spacing selected as character extra: GDI draws both alike.
+    const auto play = [](int extra, int advance) {
+        Metafile recording;
+        MetafileRecorder recorder(recording);
+        LogFont font;
+        font.height = -300;
+        font.charSet = 128;
+        font.setFace(u"ＭＳ ゴシック"_s);
+        const GdiObject handle = CreateFontIndirect(font);
+        recorder.SelectObject(handle);
+        recorder.SetTextCharacterExtra(extra);
+        recorder.ExtTextOut(100, 100, 0, QRect(), "IIIIII", {advance, advance, advance, advance, advance, advance});
+        QImage image(300, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterContext dc(painter);
+        dc.SetMapMode(Gdi::MM_ANISOTROPIC);
+        dc.SetWindowExt(3000, 600);
+        dc.SetViewportExt(300, 60);
+        PlayMetafile(recording, dc);
+        painter.end();
+        return image;
+    };
+    const QImage spaced = play(0, 360);
+    EXPECT_TRUE(play(240, 120) == spaced) << "the character extra is not added to given advances";
+    EXPECT_FALSE(play(0, 120) == spaced);
+}
+
 TEST_F(Wmf, NumbersBeyondSixteenBitsAreRefusedWithMessage7)
 {
     Metafile recording;
@@ -262,7 +330,10 @@ TEST_F(Wmf, ReaderWeDidNotWriteShowsTheSameShapesAtTheSamePlaces)
     QProcess process;
     process.start(wmf2svg, {u"-o"_s, svgPath, dir.filePath(u"card.wmf"_s)});
     ASSERT_TRUE(process.waitForFinished(30000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray errors = process.readAllStandardError();
+    // libwmf needs the URW base fonts, which its library package only recommends.
+    ASSERT_FALSE(errors.contains("failed to load")) << "wmf2svg finds no fonts: install fonts-urw-base35";
+    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
     QByteArray svgBytes;
     ASSERT_TRUE(ReadFileBytes(svgPath, svgBytes));
     const QString svg = QString::fromUtf8(svgBytes);
