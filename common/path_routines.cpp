@@ -72,4 +72,18 @@ bool FileExists(const QString &path)
     return true;
 }
 
+QString WithFilterExtension(const QString &path, const QString &filter)
+{
+    const QString title = FileTitleOf(path);
+    if (title.isEmpty() || title.contains(u'.'))
+        return path;
+    const qsizetype open = filter.lastIndexOf(u"(*."_s);
+    if (open < 0 || !filter.endsWith(u')'))
+        return path;
+    const QString extension = filter.mid(open + 3, filter.size() - open - 4);
+    if (extension.isEmpty() || extension.contains(u'*') || extension.contains(u' ') || extension.contains(u';'))
+        return path;
+    return path + u'.' + extension;
+}
+
 } // namespace lumenset

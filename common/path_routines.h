@@ -28,6 +28,11 @@ QString ExtensionOf(const QString &path);
 // characters are never changed.
 QString ShortenPath(const QString &entry, const QString &folder);
 
+// A file name chosen in a save dialog with `filter` (e.g. "ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)") gets the
+// filter's extension when its own name has no "." at all, as Linux file dialogs do. Filters
+// of several patterns or of "*" add nothing.
+QString WithFilterExtension(const QString &path, const QString &filter);
+
 // True when the file can be opened for reading (a folder cannot).
 bool FileExists(const QString &path);
 

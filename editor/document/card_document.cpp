@@ -100,10 +100,10 @@ bool ConfirmUnmappableTexts(const DocState &doc)
     return PresentMessage(box) == kResultYes;
 }
 
-bool SaveCard(const DocState &doc)
+bool SaveCard(const DocState &doc, PackageWriteMode mode)
 {
     FileError error;
-    if (WritePackage(doc, &error))
+    if (WritePackage(doc, &error, mode))
         return true;
     ShowMessage(10, Value::text(error.description));
     return false;

@@ -4,6 +4,7 @@
 
 #include "common/file_error.h"
 #include "common/value.h"
+#include "editor/document/card_package.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ bool ConfirmUnmappableTexts(const DocState &doc);
 
 // Writes the card into its package (WritePackage); a failure shows message 10 with its
 // description and gives false. The caller puts the live item table into card slot 5 first.
-bool SaveCard(const DocState &doc);
+bool SaveCard(const DocState &doc, PackageWriteMode mode = PackageWriteMode::KeepOtherCards);
 
 // A card as the card selection lists it.
 struct CardChoice {

@@ -29,12 +29,37 @@ bool Fail(FileError *error, const FileError &e)
     return false;
 }
 
+// The file's name on a line of its own, then a sentence for the user, then the detail.
+QString AboutFile(const QIODevice &file, const QString &sentence, const QString &detail = QString())
+{
+    QString text;
+    if (const auto *f = qobject_cast<const QFile *>(&file))
+        text = f->fileName() + u"\n"_s;
+    text += sentence;
+    if (!detail.isEmpty())
+        text += u"\n(詳細: "_s + detail + u")"_s;
+    return text;
+}
+
 bool Damaged(FileError *error, const QIODevice &file, const QString &what)
 {
-    QString name;
-    if (const auto *f = qobject_cast<const QFile *>(&file))
-        name = f->fileName() + u": "_s;
-    return Fail(error, OtherFileError(name + u"壊れたｶｰﾄﾞ ﾊﾟｯｹｰｼﾞです ("_s + what + u")。"_s));
+    return Fail(error, OtherFileError(AboutFile(file, u"このｶｰﾄﾞ ﾊﾟｯｹｰｼﾞは壊れているため読み込めません。"_s, what)));
+}
+
+// The number of cards a package holds, counted by walking its headers from the start.
+std::optional<int> CountCards(QIODevice &file, FileError *error)
+{
+    if (!file.seek(kPackageHeaderSize))
+        return 0;
+    int count = 0;
+    while (file.pos() < file.size()) {
+        ChunkHeader header;
+        if (!ReadChunkHeader(file, header, error))
+            return std::nullopt;
+        ++count;
+        file.seek(header.endOffset());
+    }
+    return count;
 }
 
 // Unbuffered: the chunk walk seeks far and reads little, so a read buffer would only be
@@ -328,9 +353,18 @@ bool ReadCardChunk(DocState &doc, int column, FileError *error)
     QFile file(doc.editor(EditorSlot::PackagePath).toText());
     if (!OpenForReading(file, error))
         return false;
-    const std::optional<qint64> at = FindChunk(file, doc.editor(EditorSlot::CardNumber).toInt(), error);
+    const int card = doc.editor(EditorSlot::CardNumber).toInt();
+    const std::optional<qint64> at = FindChunk(file, card, error);
     if (!at)
         return false;
+    if (*at >= file.size()) {
+        const std::optional<int> count = CountCards(file, error);
+        if (!count)
+            return false;
+        return Fail(error, OtherFileError(AboutFile(file, u"ｶｰﾄﾞ "_s + QString::number(card)
+                                                              + u" はこのﾊﾟｯｹｰｼﾞにありません。このﾊﾟｯｹｰｼﾞのｶｰﾄﾞは "_s
+                                                              + QString::number(*count) + u" 枚です。"_s)));
+    }
     file.seek(*at);
     std::optional<Chunk> chunk = ReadChunk(file, error);
     if (!chunk)
@@ -354,7 +388,7 @@ Value CardDataValue(const DocState &doc, int column)
     return Value::list0(slots);
 }
 
-bool WritePackage(const DocState &doc, FileError *error)
+bool WritePackage(const DocState &doc, FileError *error, PackageWriteMode mode)
 {
     const QString path = doc.editor(EditorSlot::PackagePath).toText();
     const int card = doc.editor(EditorSlot::CardNumber).toInt();
@@ -372,7 +406,7 @@ bool WritePackage(const DocState &doc, FileError *error)
 
     QList<ChunkHeader> headers{ChunkHeader{}};
     QFile source(path);
-    if (QFileInfo::exists(path)) {
+    if (mode == PackageWriteMode::KeepOtherCards && QFileInfo::exists(path)) {
         std::optional<QList<ChunkHeader>> read = ReadChunkHeaders(path, error);
         if (!read)
             return false;

@@ -67,7 +67,9 @@ bool ReadCardChunk(DocState &doc, int column, FileError *error);
 // keeping every other card byte for byte. The new package is written beside the old one,
 // flushed to disk and moved over it in one step, so a failure at any point leaves the old
 // package as it was. A missing package is created holding this card alone (card number 1).
-bool WritePackage(const DocState &doc, FileError *error);
+// With `ThisCardAlone` the package is made anew holding this card alone, whatever it held.
+enum class PackageWriteMode { KeepOtherCards, ThisCardAlone };
+bool WritePackage(const DocState &doc, FileError *error, PackageWriteMode mode = PackageWriteMode::KeepOtherCards);
 
 // The stored data value of the card in `column`: a list of 33 values, element 0 empty.
 Value CardDataValue(const DocState &doc, int column);

@@ -14,17 +14,18 @@ QString RecentFileList::EntryFor(const QString &packagePath, int cardNumber)
     return packagePath + u" :"_s + QString::number(cardNumber);
 }
 
+// The entry splits at its last " :", since a Linux file name may hold " :" itself.
 QString RecentFileList::PathOf(const QString &entry)
 {
-    const QStringList parts = SplitText(entry, u" :"_s, true);
-    return parts.size() > 1 ? parts.at(1) : QString();
+    const qsizetype at = entry.lastIndexOf(u" :"_s);
+    return at < 0 ? entry : entry.left(at);
 }
 
 int RecentFileList::CardOf(const QString &entry)
 {
-    const QStringList parts = SplitText(entry, u" :"_s, true);
+    const qsizetype at = entry.lastIndexOf(u" :"_s);
     bool ok = false;
-    const int card = parts.size() > 2 ? parts.at(2).toInt(&ok) : 0;
+    const int card = at < 0 ? 0 : entry.mid(at + 2).toInt(&ok);
     return ok ? card : 1;
 }
 

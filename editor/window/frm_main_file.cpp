@@ -53,6 +53,8 @@ QString frmMain::askForFile(const FileDialogRequest &request)
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    if (request.kind == FileDialogRequest::Save)
+        return WithFilterExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
     return dialog.selectedFiles().first();
 }
 
@@ -167,21 +169,13 @@ bool frmMain::mnuFileSaveAs()
     }
     setCaption();
     Hourglass hourglass;
-    // The package is written anew: it holds this card alone, as card 1. The old file is kept
-    // until the new one is complete, so a failed write loses nothing.
-    const QString previous = path + u".VAVold"_s;
-    const bool existed = QFile::exists(path);
-    if (existed && !QFile::rename(path, previous)) {
-        ShowMessage(10, Value::text(path + u": "_s + QFile(path).errorString()));
+    // The package is written anew, holding this card alone as card 1. It is written beside the
+    // old file and takes its name only when complete, so a failed write loses nothing.
+    if (!SaveCard(m_state.doc, PackageWriteMode::ThisCardAlone)) {
+        restore();
+        setCaption();
         return false;
     }
-    if (!SaveCard(m_state.doc)) {
-        if (existed)
-            QFile::rename(previous, path);
-        return false;
-    }
-    if (existed)
-        QFile::remove(previous);
     m_state.fNeedSave = false;
     m_recent.add(RecentFileList::EntryFor(path, 1));
     updateRecentMenu();

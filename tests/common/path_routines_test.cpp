@@ -82,6 +82,27 @@ TEST(ShortenPath, MenuFormOfRecentEntries)
     }
 }
 
+TEST(WithFilterExtension, AddsTheChosenFiltersExtensionToABareName)
+{
+    const QString package = u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)"_s;
+    const struct {
+        QString path;
+        QString filter;
+        QString expected;
+    } cases[] = {
+        {u"/home/aki/card"_s, package, u"/home/aki/card.qkx"_s},
+        {u"/home/aki/card.qkx"_s, package, u"/home/aki/card.qkx"_s},
+        {u"/home/aki/card.old"_s, package, u"/home/aki/card.old"_s}, // a name with its own extension stays
+        {u"/home/a.b/card"_s, package, u"/home/a.b/card.qkx"_s},     // a dot in the folder does not count
+        {u"/home/aki/page"_s, u"Windows ﾒﾀﾌｧｲﾙ (*.wmf)"_s, u"/home/aki/page.wmf"_s},
+        {u"/home/aki/any"_s, u"すべてのﾌｧｲﾙ  (*)"_s, u"/home/aki/any"_s},
+        {u"/home/aki/two"_s, u"Images (*.png *.bmp)"_s, u"/home/aki/two"_s},
+        {u""_s, package, u""_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithFilterExtension(c.path, c.filter), c.expected) << c.path.toStdString() << " " << c.filter.toStdString();
+}
+
 TEST(FileExists, OnlyReadableFilesExist)
 {
     QTemporaryDir dir;

@@ -84,8 +84,20 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostFour)
     EXPECT_EQ(list.entries().size(), 4);
     EXPECT_EQ(list.entries().last(), u"/c/a.qkx :1"_s);
     EXPECT_EQ(list.caption(1, u"/c"_s), u"&1 d.qkx :1"_s);
-    EXPECT_EQ(RecentFileList::PathOf(u"/my cards/x.qkx :3"_s), u"/my cards/x.qkx"_s);
-    EXPECT_EQ(RecentFileList::CardOf(u"/my cards/x.qkx :3"_s), 3);
+    const struct {
+        QString entry;
+        QString path;
+        int card;
+    } entries[] = {
+        {u"/my cards/x.qkx :3"_s, u"/my cards/x.qkx"_s, 3},
+        // A Linux name may hold " :" itself: the entry splits at the last one.
+        {u"/a :b/x :y.qkx :12"_s, u"/a :b/x :y.qkx"_s, 12},
+        {u"/x.qkx"_s, u"/x.qkx"_s, 1},
+    };
+    for (const auto &e : entries) {
+        EXPECT_EQ(RecentFileList::PathOf(e.entry), e.path) << e.entry.toStdString();
+        EXPECT_EQ(RecentFileList::CardOf(e.entry), e.card) << e.entry.toStdString();
+    }
 }
 
 TEST(RecentFiles, LoadStopsAtTheFirstMissingKey)

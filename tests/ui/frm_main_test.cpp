@@ -16,6 +16,8 @@
 #include "editor/window/frm_prop.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QDir>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -204,6 +206,52 @@ private Q_SLOTS:
         m_messages.queueAnswer(kResultYes);
         trigger(u"mnuFileSaveAs"_s);
         QCOMPARE(m_window->state().doc.card(CardSlot::MergeFields).dimensions(), 2);
+    }
+
+    void saveAsOverAnExistingPackageNeverMovesItAside()
+    {
+        QVERIFY(m_window->FileOpen(package(u"src.qkx"_s, {u"src"_s}), 1));
+        m_window->state().doc.card(CardSlot::MergeFields) = Value::table({1, 2}, {0, 1});
+        // A file left over from a failure of another program in the old way is no obstacle.
+        QVERIFY(QDir().mkpath(path(u"over"_s)));
+        const QString target = package(u"over/old.qkx"_s, {u"1"_s, u"2"_s});
+        WriteFile(target + u".VAVold"_s, "left over");
+        m_answers << target;
+        trigger(u"mnuFileSaveAs"_s);
+        QVERIFY2(m_messages.shown.empty(), m_messages.shown.empty() ? "" : qPrintable(m_messages.shown[0].text));
+        QCOMPARE(ReadChunkHeaders(target, nullptr)->size(), 1);
+        QCOMPARE(QDir(path(u"over"_s)).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"old.qkx"_s, u"old.qkx.VAVold"_s}));
+
+        // A write that fails leaves what is there and the card's own name, and says why.
+        const QString folder = path(u"taken.qkx"_s);
+        QVERIFY(QDir().mkdir(folder));
+        m_answers << folder;
+        trigger(u"mnuFileSaveAs"_s);
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::PackagePath).toText(), target);
+        QCOMPARE(m_window->windowTitle(), u"old.qkx - Card Editor"_s);
+    }
+
+    void openingACardBeyondTheLastSaysHowManyThereAre()
+    {
+        const QString p = package(u"one.qkx"_s, {u"only"_s});
+        QVERIFY(!m_window->FileOpen(p, 2));
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        const QString text = m_messages.shown[0].text;
+        QVERIFY2(text.startsWith(p + u"\nｶｰﾄﾞ 2 はこのﾊﾟｯｹｰｼﾞにありません。このﾊﾟｯｹｰｼﾞのｶｰﾄﾞは 1 枚です。"_s), qPrintable(text));
+
+        // A damaged card: a sentence first, the technical detail after it.
+        QByteArray bytes = ReadFile(p);
+        bytes[bytes.size() - 40] = char(0xFF);
+        bytes[bytes.size() - 39] = char(0xFF);
+        WriteFile(p, bytes);
+        m_messages.shown.clear();
+        QVERIFY(!m_window->FileOpen(p, 1));
+        QCOMPARE(m_messages.shown.size(), size_t(1));
+        QVERIFY2(m_messages.shown[0].text.startsWith(p + u"\nこのｶｰﾄﾞ ﾊﾟｯｹｰｼﾞは壊れているため読み込めません。\n(詳細: "_s),
+                 qPrintable(m_messages.shown[0].text));
     }
 
     void saveAsMetafileExportsWithoutRenamingTheCard()
