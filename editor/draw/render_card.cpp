@@ -27,6 +27,15 @@ std::shared_ptr<const Metafile> RecordItems(DocState &doc, ItemTable &items, int
     return recording;
 }
 
+} // namespace
+
+void RebuildCanvasRecording(DocState &doc, ItemTable &items, int column, RenderCache &cache)
+{
+    cache.recording = RecordItems(doc, items, column, ReferenceSurface(), false);
+}
+
+namespace {
+
 bool RenderCanvas(int mode, DocState &doc, ItemTable &items, int column, const RenderTarget &target)
 {
     if (mode == 2) {

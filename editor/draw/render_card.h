@@ -50,6 +50,11 @@ struct RenderTarget {
 // write: message 10); true otherwise.
 bool RenderCard(int mode, DocState &doc, ItemTable &items, int column, const RenderTarget &target);
 
+// Records the card's drawing into the cache at once rather than at the next repaint. Recording
+// places what the drawing places (AutoSize labels, items placed by Location), so the item
+// cells hold their final values when this returns.
+void RebuildCanvasRecording(DocState &doc, ItemTable &items, int column, RenderCache &cache);
+
 // The shared reference surface every label is measured on: one logical unit is one twip.
 DeviceContext &ReferenceSurface();
 

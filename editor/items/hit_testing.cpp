@@ -23,9 +23,12 @@ Box BoxOf(const ItemTable &items, qint16 id)
                top + items.cell(id, ItemColumn::Height).toInt()};
 }
 
-// Inside the range, widened by 80 on both sides when it is narrower than 160.
+// Inside the range between the smaller and the larger end (a line drawn upward or leftward
+// has a negative extent), widened by 80 on both sides when it is narrower than 160.
 bool InsideWidened(qint64 v, qint64 low, qint64 high)
 {
+    if (high < low)
+        std::swap(low, high);
     if (high - low < 160) {
         low -= 80;
         high += 80;
@@ -35,6 +38,8 @@ bool InsideWidened(qint64 v, qint64 low, qint64 high)
 
 bool Overlaps(qint64 low, qint64 high, qint64 bandLow, qint64 bandHigh)
 {
+    if (high < low)
+        std::swap(low, high);
     return (low < bandLow && bandLow < high) || (low < bandHigh && bandHigh < high)
         || (bandLow < low && high < bandHigh);
 }

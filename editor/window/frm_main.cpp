@@ -357,6 +357,10 @@ void frmMain::paintCanvas(int mode)
 {
     if (mode == kRenderRebuild || mode == kRenderDropCache)
         m_cache.drop();
+    // A rebuild records at once, so that what the drawing places (AutoSize labels, items placed
+    // by Location) is in the item table before the windows show it.
+    if (mode == kRenderRebuild)
+        RebuildCanvasRecording(m_state.doc, m_state.items, DocState::kCardColumn, m_cache);
     if (mode != kRenderDropCache)
         m_picFrame->picMain()->update();
 }

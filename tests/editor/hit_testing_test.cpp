@@ -41,6 +41,30 @@ TEST_F(HitTestingTest, TopmostItemWinsAndThinItemsStayClickable)
     EXPECT_EQ(HitTestItem(m_doc, m_items, 1500, 1500), under);
 }
 
+TEST_F(HitTestingTest, LinesDrawnUpwardOrLeftwardAreHitBetweenTheirEnds)
+{
+    const struct {
+        qint32 width, height;
+        qint32 x, y;
+        bool hit;
+    } cases[] = {
+        {1000, -160, 1500, 1920, true}, {1000, -2000, 1500, 1000, true}, {1000, -2000, 1500, 2100, false},
+        {1000, -100, 1500, 1960, true}, {-1000, 500, 500, 2200, true}, {-1000, -1000, 500, 1500, true},
+        {-1000, -1000, 1500, 1500, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.x << "," << c.y);
+        ItemTable items;
+        DocState doc;
+        ResetDocState(doc, items);
+        const qint16 line = NodeCreate(doc, items, ItemKind::Shape, 1000, 2000, 1100, 2100);
+        items.setCell(line, ItemColumn::Width, Value::int32(c.width));
+        items.setCell(line, ItemColumn::Height, Value::int32(c.height));
+        EXPECT_EQ(HitTestItem(doc, items, c.x, c.y), c.hit ? line : 0);
+        EXPECT_EQ(FindItemInBand(doc, items, c.x - 10, c.y - 10, c.x + 10, c.y + 10, 0), c.hit ? line : 0);
+    }
+}
+
 TEST_F(HitTestingTest, BandFindsOverlappingItemsInOrderWithStrictEdges)
 {
     const qint16 a = item(1000, 1000, 2000, 2000);

@@ -11,10 +11,12 @@
 #include "editor/window/canvas_tool.h"
 #include "editor/window/edit_commands.h"
 #include "editor/window/frm_node.h"
+#include "editor/window/frm_prop.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QImage>
@@ -196,6 +198,34 @@ private Q_SLOTS:
         state().selection = IdList{0, a, b};
         hover(453, 567);
         QCOMPARE(m_window->canvasTool()->HandleCode(), 0);
+    }
+
+    void propertyWindowShowsWhatTheRebuildPlaced()
+    {
+        // An AutoSize label takes its lines' height back after a resize.
+        const qint16 id = m_window->node()->NodeCreate(ItemKind::Label, 1000, 1000, 3000, 2000);
+        state().items.setCell(id, ItemColumn::Caption, Value::text(u"住所"_s));
+        state().items.setCell(id, ItemColumn::AutoSize, Value::boolean(true));
+        m_window->RenderCanvas(kRenderRebuild);
+        const qint32 width = cell(id, ItemColumn::Width);
+        const qint32 height = cell(id, ItemColumn::Height);
+        QVERIFY(height < 1000);
+        m_window->node()->setID(id);
+        const qint32 right = cell(id, ItemColumn::Left) + width, bottom = cell(id, ItemColumn::Top) + height;
+        hover(right, bottom);
+        QCOMPARE(m_window->canvasTool()->HandleCode(), 4);
+        drag(right, bottom, 5000, 4000);
+        QVERIFY(cell(id, ItemColumn::Width) > width);
+        QCOMPARE(cell(id, ItemColumn::Height), height);
+        const auto rows = [this] {
+            QStringList texts;
+            for (int r = 0; r < m_window->prop()->lstProp->count(); ++r)
+                texts << m_window->prop()->lstProp->item(r)->text();
+            return texts.join(u" | "_s);
+        };
+        const QString shown = rows();
+        m_window->prop()->PropDraw(id, 0);
+        QCOMPARE(shown, rows());
     }
 
     void draggingNearTheBottomEdgeScrollsUntilTheMaximum()
