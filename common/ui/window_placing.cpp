@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumenset {
@@ -64,11 +65,19 @@ int ShowDialog(QDialog *dialog, QWidget *owner)
     const QRect area = ScreenArea(owner ? owner : dialog);
     const QRect frame = owner ? owner->frameGeometry() : area;
     const QSize size = dialog->frameGeometry().size();
-    const int top = CenteredDialogStart(frame.top() - area.top(), frame.height(), size.height(), area.height());
-    const int left = CenteredDialogStart(frame.left() - area.left(), frame.width(), size.width(), area.width());
+    const int top = std::max(0, CenteredDialogStart(frame.top() - area.top(), frame.height(), size.height(), area.height()));
+    const int left = std::max(0, CenteredDialogStart(frame.left() - area.left(), frame.width(), size.width(), area.width()));
     dialog->move(area.left() + left, area.top() + top);
     QApplication::restoreOverrideCursor();
     return dialog->exec();
+}
+
+QWidget *MainWindowOf(QWidget *widget)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    while (window && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
 }
 
 } // namespace lumenset

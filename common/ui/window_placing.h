@@ -19,7 +19,12 @@ void PlaceWindow(QWidget *window, int left, int top, int width, int height);
 WindowPlacement PlacementOf(const QWidget *window);
 
 // Centres `dialog` over `owner` within the screen, then shows it modally and returns its
-// result when it is hidden.
+// result when it is hidden. A dialog larger than the screen keeps its top and left edges on
+// the screen, where its title bar can be reached.
 int ShowDialog(QDialog *dialog, QWidget *owner);
+
+// The program's main window for a widget: the top-level window that no other window owns, so
+// that dialogs asked for by a tool window are placed over the main window.
+QWidget *MainWindowOf(QWidget *widget);
 
 } // namespace lumenset

@@ -3,6 +3,7 @@
 
 #include "common/path_routines.h"
 #include "common/ui/help_window.h"
+#include "common/ui/window_placing.h"
 #include "editor/document/card_document.h"
 #include "editor/document/merge_fields.h"
 #include "editor/draw/render_card.h"
@@ -51,7 +52,7 @@ QString frmMain::askForFile(const FileDialogRequest &request)
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ShowDialog(&dialog, this) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     if (request.kind == FileDialogRequest::Save)
         return WithFilterExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());

@@ -48,10 +48,10 @@ quint32 NumberOfColor(const QColor &c)
 
 std::optional<quint32> ChooseColorDialog(quint32 preset, QWidget *parent)
 {
-    const QColor chosen = QColorDialog::getColor(ColorOfNumber(preset), parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(ColorOfNumber(preset), parent);
+    if (ShowDialog(&dialog, MainWindowOf(parent)) != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return NumberOfColor(chosen);
+    return NumberOfColor(dialog.selectedColor());
 }
 
 QString ChoosePictureDialog(const QString &folder, QWidget *parent)
@@ -62,7 +62,7 @@ QString ChoosePictureDialog(const QString &folder, QWidget *parent)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters({u"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp,*.dib) (*.bmp *.dib)"_s, u"すべてのﾌｧｲﾙ (*)"_s});
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
-    if (dialog.exec() != QDialog::Accepted)
+    if (ShowDialog(&dialog, MainWindowOf(parent)) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

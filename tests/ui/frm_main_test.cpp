@@ -5,6 +5,7 @@
 
 #include "common/message_box.h"
 #include "common/settings_store.h"
+#include "common/ui/window_placing.h"
 #include "editor/document/card_package.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/items/item_operations.h"
@@ -16,6 +17,8 @@
 #include "editor/window/frm_prop.h"
 
 #include <QAction>
+#include <QScreen>
+#include <QDialog>
 #include <QFileInfo>
 #include <QDir>
 #include <QComboBox>
@@ -131,6 +134,55 @@ private Q_SLOTS:
         qunsetenv("LUMENSET_DATA_DIR");
         QCOMPARE(m_messages.shown.size(), size_t(1));
         QVERIFY(m_messages.shown[0].text.endsWith(path(u"pellin.html"_s)));
+    }
+
+    void dialogsOpenCentredOverTheMainWindow()
+    {
+        m_window->show();
+        m_window->setGeometry(60, 40, 640, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->prop()->show();
+        // Each dialog is looked at once it runs, then closed.
+        QRect seen;
+        const auto closeWhenShown = [&seen] {
+            QTimer::singleShot(50, [&seen] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    seen = modal->frameGeometry();
+                    static_cast<QDialog *>(modal)->reject();
+                }
+            });
+        };
+        const QPoint centre = m_window->frameGeometry().center();
+        const std::pair<const char *, std::function<void()>> openers[] = {
+            {"colour", [this] { ChooseColorDialog(255, m_window->prop()); }},
+            {"picture", [this] { ChoosePictureDialog(m_dir.path(), m_window->prop()); }},
+            {"open", [this] {
+                 m_window->chooseFile = nullptr;
+                 trigger(u"mnuFileOpen"_s);
+             }},
+        };
+        const QRect screen = m_window->screen()->availableGeometry();
+        for (const auto &[name, open] : openers) {
+            seen = QRect();
+            closeWhenShown();
+            open();
+            QVERIFY2(seen.isValid(), name);
+            // Centred over the main window, unless the screen's edge holds it back.
+            if (seen.width() < screen.width() && seen.left() > screen.left() && seen.right() < screen.right())
+                QVERIFY2(std::abs(seen.center().x() - centre.x()) <= 2, name);
+            if (seen.height() < screen.height() && seen.top() > screen.top() && seen.bottom() < screen.bottom())
+                QVERIFY2(std::abs(seen.center().y() - centre.y()) <= 2, name);
+            QVERIFY2(screen.contains(seen.topLeft()), name);
+        }
+
+        // A dialog taller than the screen keeps its title bar on the screen.
+        QDialog tall;
+        tall.setMinimumSize(200, screen.height() + 400);
+        seen = QRect();
+        closeWhenShown();
+        ShowDialog(&tall, m_window.get());
+        QVERIFY(seen.isValid());
+        QCOMPARE(seen.top(), screen.top());
     }
 
     void startsUntitledWithTheMenus()
