@@ -1,5 +1,6 @@
 #include "editor/window/editor_startup.h"
 
+#include "editor/frame/app_info.h"
 #include "editor/frame/command_line.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/items/property_catalogue.h"
@@ -22,6 +23,8 @@ void StartEditor(frmMain &window, const QStringList &arguments)
     state.fNeedSave = false;
     const QString argumentText = JoinArguments(arguments);
     if (!argumentText.isEmpty()) {
+        // With arguments the window keeps its designed caption unless a card opens.
+        window.setWindowTitle(EditorTitle());
         const CommandLineRequest request = ParseCommandLine(argumentText);
         if (request.opensPackage())
             window.FileOpen(request.packagePath, request.cardToOpen());

@@ -282,7 +282,9 @@ void frmMain::LoadWindow()
         move(area.left() + std::max(0, (area.width() - frame.width() + propWidth) / 2),
              area.top() + std::max(0, (area.height() - frame.height()) / 2));
     }
-    if (p.state == 2)
+    if (p.state == 1)
+        setWindowState(Qt::WindowMinimized);
+    else if (p.state == 2)
         setWindowState(Qt::WindowMaximized);
     m_prop->RestorePlacement(frameGeometry().size());
     m_node->RestorePlacement(frameGeometry().size(), m_prop->frameGeometry().size());

@@ -108,9 +108,30 @@ private Q_SLOTS:
         QCOMPARE(window.state().items.cell(1, ItemColumn::ItemName), Value::text(u"three1"_s));
         QVERIFY(!window.state().fNeedSave);
 
-        frmMain switchLast;
-        StartEditor(switchLast, {p, u"/C:3"_s});
-        QCOMPARE(switchLast.windowTitle(), u"無題 - Card Editor"_s);
+        // Switches alone open nothing and keep the designed caption; no arguments at all give
+        // the untitled document's caption.
+        const struct {
+            QStringList arguments;
+            QString caption;
+        } untitled[] = {
+            {{p, u"/C:3"_s}, u"Card Editor"_s},
+            {{u"/C:2"_s}, u"Card Editor"_s},
+            {{}, u"無題 - Card Editor"_s},
+        };
+        for (const auto &c : untitled) {
+            frmMain other;
+            StartEditor(other, c.arguments);
+            QCOMPARE(other.windowTitle(), c.caption);
+        }
+    }
+
+    void aStoredMinimisedStateStartsMinimised()
+    {
+        SaveSetting(u"Orvane"_s, u"Card Editor"_s, u"WinPosMain"_s, u"1500,1200,9000,7000,1"_s);
+        frmMain window;
+        StartEditor(window, {});
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+        SaveSetting(u"Orvane"_s, u"Card Editor"_s, u"WinPosMain"_s, u"0,0,0,0,0"_s);
     }
 
     void helpOpensInAWindowOfItsOwn()
