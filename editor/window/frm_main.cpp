@@ -138,9 +138,9 @@ void frmMain::buildMenus()
     m_mnuFile->addSeparator();
     later(m_mnuFile, "mnuFileDoc", u"ﾌﾟﾛﾊﾟﾃｨ(&I)"_s, QKeySequence());
     m_mnuFile->addSeparator();
-    later(m_mnuFile, "mnuFilePrn", u"印刷(&P)..."_s, QKeySequence(u"Ctrl+P"_s));
+    add(m_mnuFile, "mnuFilePrn", u"印刷(&P)..."_s, QKeySequence(u"Ctrl+P"_s), &frmMain::mnuFilePrn);
     later(m_mnuFile, "mnuFilePrnPrev", u"ﾚｲｱｳﾄの確認(&V)..."_s, QKeySequence());
-    later(m_mnuFile, "mnuFilePrnPage", u"ﾍﾟｰｼﾞ設定(&U)..."_s, QKeySequence());
+    add(m_mnuFile, "mnuFilePrnPage", u"ﾍﾟｰｼﾞ設定(&U)..."_s, QKeySequence(), &frmMain::mnuFilePrnPage);
     m_mnuFile->addSeparator();
     for (int i = 1; i <= RecentFileList::kMaxEntries; ++i) {
         QAction *a = m_mnuFile->addAction(QString());

@@ -14,6 +14,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QPrinter;
 class QMenu;
 class QToolBar;
 
@@ -75,10 +76,16 @@ public:
     void mnuViewZoomOut();
     void mnuViewGrid();
     void mnuHelpHelp();
+
+    // Printing commands.
+    void mnuFilePrn();
+    void mnuFilePrnPage();
     void mnuHelpAbout();
 
     // Tests answer file dialogs and the grid dialog here; by default the real dialogs show.
     std::function<QString(const FileDialogRequest &)> chooseFile;
+    // Tests set up the printer here instead of the print dialog; false cancels.
+    std::function<bool(QPrinter &)> choosePrinter;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +100,7 @@ private:
     void applyViewSetting();
     void newDocumentState();
     QString askForFile(const FileDialogRequest &request);
+    bool askForPrinter(QPrinter &printer);
     bool exportMetafile(const QString &path);
     void writeSettings();
     void paintCanvas(int mode);

@@ -1,0 +1,58 @@
+// The main window's printing commands: page setup, print and the layout preview.
+#include "editor/window/frm_main.h"
+
+#include "common/ui/window_placing.h"
+#include "editor/draw/render_card.h"
+#include "editor/frame/messages.h"
+#include "editor/window/dlg_file_page.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace lumenset {
+
+using namespace Qt::StringLiterals;
+
+bool frmMain::askForPrinter(QPrinter &printer)
+{
+    if (choosePrinter)
+        return choosePrinter(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return ShowDialog(&dialog, this) == QDialog::Accepted;
+}
+
+void frmMain::mnuFilePrn()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(false);
+    if (!askForPrinter(printer))
+        return;
+    m_state.doc.card(CardSlot::ItemTable) = m_state.items.toValue();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RenderTarget target;
+    target.printer = &printer;
+    const bool printed = RenderCard(3, m_state.doc, m_state.items, DocState::kCardColumn, target);
+    QApplication::restoreOverrideCursor();
+    // A job the printer system refused is reported; a painter that did not start already was.
+    if (printed && printer.printerState() == QPrinter::Error)
+        ShowMessage(10, Value::text(u"印刷できませんでした。ﾌﾟﾘﾝﾀｰ \""_s + printer.printerName()
+                                    + u"\" が印刷ｼﾞｮﾌﾞを受け付けませんでした。"_s));
+}
+
+void frmMain::mnuFilePrnPage()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dlgFilePage dialog(&m_state.doc, this);
+    dialog.applySize = [this] { Resize(); };
+    QApplication::restoreOverrideCursor();
+    ShowDialog(&dialog, this);
+    if (dialog.xCmd != 2)
+        m_state.fNeedSave = true;
+}
+
+} // namespace lumenset
