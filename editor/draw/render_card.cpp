@@ -70,7 +70,7 @@ bool RenderCanvas(int mode, DocState &doc, ItemTable &items, int column, const R
 // Plays the card onto the printer's painter at true size, offset by the left and top margins
 // from the printable origin.
 void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, const QSize &page, double dpiX,
-               double dpiY)
+               double dpiY, const QPointF &offset)
 {
     PainterContext dc(painter, dpiX / 96.0);
     dc.SetMapMode(Gdi::MM_ANISOTROPIC);
@@ -79,8 +79,8 @@ void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, c
     const double tx = kTwipsPerInch / dpiX;
     const double ty = kTwipsPerInch / dpiY;
     const Value &margins = doc.at(CardSlot::Margins, column);
-    const double left = margins.at(1).toDouble();
-    const double top = margins.at(2).toDouble();
+    const double left = margins.at(1).toDouble() + offset.x();
+    const double top = margins.at(2).toDouble() + offset.y();
     const qint64 x0 = RoundHalfEven(left / tx);
     const qint64 y0 = RoundHalfEven(top / ty);
     const qint64 x1 = RoundHalfEven((page.width() + left) / tx);
@@ -94,7 +94,7 @@ void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, c
     dc.RestoreDC(-1);
 }
 
-bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer)
+bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer, const QPointF &offset)
 {
     const QSize page = PageSize(doc, column);
     if (!printer || !page.isValid())
@@ -104,7 +104,7 @@ bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *print
         ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
         return false;
     }
-    PrintPage(painter, doc, items, column, page, printer->logicalDpiX(), printer->logicalDpiY());
+    PrintPage(painter, doc, items, column, page, printer->logicalDpiX(), printer->logicalDpiY(), offset);
     return painter.end();
 }
 
@@ -147,7 +147,7 @@ bool RenderCard(int mode, DocState &doc, ItemTable &items, int column, const Ren
     switch (mode) {
     case 1:
     case 2: return RenderCanvas(mode, doc, items, column, target);
-    case 3: return Print(doc, items, column, target.printer);
+    case 3: return Print(doc, items, column, target.printer, target.printOffset);
     case 4:
         if (target.cache)
             target.cache->drop();

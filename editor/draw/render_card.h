@@ -7,6 +7,7 @@
 
 #include "editor/draw/metafile.h"
 
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -37,6 +38,9 @@ struct RenderTarget {
     // Mode 3: the printer (QPrinter, or QPdfWriter for a PDF). One card, one page; the painter
     // is begun and ended here, so the job ends with the call.
     QPagedPaintDevice *printer = nullptr;
+    // Mode 3: the printer's calibration, in twips added to the margins (a printer that shifts the
+    // page by a millimetre is corrected by its own offsets).
+    QPointF printOffset;
     // Mode 5: the file to write (callers hand in a path where no file exists).
     QString path;
     // Mode 8: the target surface with its mapping already set, and the reference surface.

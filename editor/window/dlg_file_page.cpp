@@ -3,6 +3,8 @@
 #include "editor/document/doc_state.h"
 #include "editor/frame/numeric_check.h"
 #include "editor/frame/units.h"
+#include "common/ui/window_placing.h"
+#include "editor/window/dlg_print_calibration.h"
 #include "editor/window/label_sheet_picture.h"
 
 #include <QCheckBox>
@@ -82,6 +84,7 @@ dlgFilePage::dlgFilePage(DocState *doc, QWidget *parent)
     connect(cmdRefresh, &QPushButton::clicked, this, &dlgFilePage::cmdRefreshClick);
     connect(chkLabel, &QCheckBox::toggled, this, &dlgFilePage::lockLabelFields);
     connect(cmdOk, &QPushButton::clicked, this, &dlgFilePage::cmdOkClick);
+    connect(cmdCalibrate, &QPushButton::clicked, this, &dlgFilePage::cmdCalibrateClick);
     connect(cmdCancel, &QPushButton::clicked, this, &dlgFilePage::reject);
 }
 
@@ -107,8 +110,14 @@ QWidget *dlgFilePage::buildSizeTab()
         grid->addWidget(new QLabel(QString::fromUtf16(kCaptions[order[i]].unit), margins), i / 2, (i % 2) * 3 + 2);
     }
     auto *layout = new QVBoxLayout(page);
+    cmdCalibrate = new QPushButton(u"印刷位置の調整(&C)..."_s, page);
+    cmdCalibrate->setObjectName(u"cmdCalibrate"_s);
+    auto *calibration = new QHBoxLayout;
+    calibration->addStretch(1);
+    calibration->addWidget(cmdCalibrate);
     layout->addLayout(size);
     layout->addWidget(margins);
+    layout->addLayout(calibration);
     layout->addStretch(1);
     return page;
 }
@@ -234,6 +243,13 @@ void dlgFilePage::cmdOkClick()
     if (m_filled[1])
         ApplyLabelSheet(*m_doc, fields, chkLabel->isChecked());
     accept();
+}
+
+void dlgFilePage::cmdCalibrateClick()
+{
+    dlgPrintCalibration dialog(this);
+    dialog.choosePrinter = choosePrinter;
+    ShowDialog(&dialog, this);
 }
 
 void dlgFilePage::reject()

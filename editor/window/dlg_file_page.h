@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 
@@ -28,10 +29,13 @@ public:
     int xCmd = 2; // 1 OK, 2 cancelled
     // Lays the owner out again after the card's size changed (the main window's Resize).
     std::function<void()> applySize;
+    // Handed to the print calibration dialog for its calibration page.
+    std::function<bool(QPrinter &)> choosePrinter;
 
     QTabWidget *tabMain = nullptr;
     std::array<QLineEdit *, PageFieldNo::Count> txt{};
     QPushButton *cmdRefresh = nullptr;
+    QPushButton *cmdCalibrate = nullptr;
     QCheckBox *chkLabel = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -52,6 +56,7 @@ private:
     PageFields readFields() const;
     void cmdRefreshClick();
     void cmdOkClick();
+    void cmdCalibrateClick();
     void applyTypedSize();
 
     DocState *m_doc;

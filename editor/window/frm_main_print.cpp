@@ -4,6 +4,7 @@
 #include "common/ui/window_placing.h"
 #include "editor/draw/render_card.h"
 #include "editor/frame/messages.h"
+#include "editor/print/print_calibration.h"
 #include "editor/window/dlg_file_page.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void frmMain::mnuFilePrn()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RenderTarget target;
     target.printer = &printer;
+    target.printOffset = PrintOffsetTwips(LoadPrintOffset(printer.printerName()));
     const bool printed = RenderCard(3, m_state.doc, m_state.items, DocState::kCardColumn, target);
     QApplication::restoreOverrideCursor();
     // A job the printer system refused is reported; a painter that did not start already was.
@@ -49,6 +51,7 @@ void frmMain::mnuFilePrnPage()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     dlgFilePage dialog(&m_state.doc, this);
     dialog.applySize = [this] { Resize(); };
+    dialog.choosePrinter = choosePrinter;
     QApplication::restoreOverrideCursor();
     ShowDialog(&dialog, this);
     if (dialog.xCmd != 2)
