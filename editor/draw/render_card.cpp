@@ -67,10 +67,10 @@ bool RenderCanvas(int mode, DocState &doc, ItemTable &items, int column, const R
     return true;
 }
 
-// Plays the card onto the printer's painter at true size, offset by the left and top margins
-// from the printable origin.
-void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, const QSize &page, double dpiX,
-               double dpiY, const QPointF &offset)
+// Plays the card's recording onto the printer's painter at true size, offset by the left and
+// top margins from the printable origin.
+void PrintCopy(QPainter &painter, const Metafile &recording, const DocState &doc, int column, const QSize &page,
+               double dpiX, double dpiY, const QPointF &offset)
 {
     PainterContext dc(painter, dpiX / 96.0);
     dc.SetMapMode(Gdi::MM_ANISOTROPIC);
@@ -87,14 +87,13 @@ void PrintPage(QPainter &painter, DocState &doc, ItemTable &items, int column, c
     const qint64 y1 = RoundHalfEven((page.height() + top) / ty);
     dc.SetViewportOrg(int(x0), int(y0));
     dc.SetViewportExt(int(x1 - x0), int(y1 - y0));
-
-    const std::shared_ptr<const Metafile> recording = RecordItems(doc, items, column, ReferenceSurface(), true);
     dc.SaveDC();
-    PlayMetafile(*recording, dc);
+    PlayMetafile(recording, dc);
     dc.RestoreDC(-1);
 }
 
-bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer, const QPointF &offset)
+bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer, const QPointF &offset,
+           const QList<QPointF> &placements)
 {
     const QSize page = PageSize(doc, column);
     if (!printer || !page.isValid())
@@ -104,7 +103,9 @@ bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *print
         ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
         return false;
     }
-    PrintPage(painter, doc, items, column, page, printer->logicalDpiX(), printer->logicalDpiY(), offset);
+    const std::shared_ptr<const Metafile> recording = RecordItems(doc, items, column, ReferenceSurface(), true);
+    for (const QPointF &at : placements.isEmpty() ? QList<QPointF>{QPointF()} : placements)
+        PrintCopy(painter, *recording, doc, column, page, printer->logicalDpiX(), printer->logicalDpiY(), offset + at);
     return painter.end();
 }
 
@@ -147,7 +148,7 @@ bool RenderCard(int mode, DocState &doc, ItemTable &items, int column, const Ren
     switch (mode) {
     case 1:
     case 2: return RenderCanvas(mode, doc, items, column, target);
-    case 3: return Print(doc, items, column, target.printer, target.printOffset);
+    case 3: return Print(doc, items, column, target.printer, target.printOffset, target.printPlacements);
     case 4:
         if (target.cache)
             target.cache->drop();

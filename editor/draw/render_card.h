@@ -7,6 +7,7 @@
 
 #include "editor/draw/metafile.h"
 
+#include <QList>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -41,6 +42,9 @@ struct RenderTarget {
     // Mode 3: the printer's calibration, in twips added to the margins (a printer that shifts the
     // page by a millimetre is corrected by its own offsets).
     QPointF printOffset;
+    // Mode 3: where copies of the card go on the page, in twips from the card's usual place
+    // (the left and top margins); none means one copy there.
+    QList<QPointF> printPlacements;
     // Mode 5: the file to write (callers hand in a path where no file exists).
     QString path;
     // Mode 8: the target surface with its mapping already set, and the reference surface.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/draw/render_card.h"
+#include "editor/print/sheet_layout.h"
 #include "editor/frame/recent_files.h"
 #include "editor/window/editor_state.h"
 
@@ -86,6 +87,8 @@ public:
     std::function<QString(const FileDialogRequest &)> chooseFile;
     // Tests set up the printer here instead of the print dialog; false cancels.
     std::function<bool(QPrinter &)> choosePrinter;
+    // Whether a print fills the label sheet, and from which label; the print dialog sets them.
+    LabelPrintOptions printOptions;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

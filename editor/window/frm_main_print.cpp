@@ -6,6 +6,7 @@
 #include "editor/frame/messages.h"
 #include "editor/print/print_calibration.h"
 #include "editor/window/dlg_file_page.h"
+#include "editor/window/label_print_page.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -24,7 +25,18 @@ bool frmMain::askForPrinter(QPrinter &printer)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return ShowDialog(&dialog, this) == QDialog::Accepted;
+    // A card on a label sheet can fill the sheet, from a start label on.
+    const LabelSheetLayout sheet = LabelSheetOf(m_state.doc);
+    LabelPrintPage *labels = nullptr;
+    if (sheet.count() > 1) {
+        labels = new LabelPrintPage(sheet, printOptions);
+        dialog.setOptionTabs({labels});
+    }
+    if (ShowDialog(&dialog, this) != QDialog::Accepted)
+        return false;
+    if (labels)
+        printOptions = labels->options();
+    return true;
 }
 
 void frmMain::mnuFilePrn()
@@ -38,6 +50,7 @@ void frmMain::mnuFilePrn()
     RenderTarget target;
     target.printer = &printer;
     target.printOffset = PrintOffsetTwips(LoadPrintOffset(printer.printerName()));
+    target.printPlacements = PrintPlacements(LabelSheetOf(m_state.doc), printOptions);
     const bool printed = RenderCard(3, m_state.doc, m_state.items, DocState::kCardColumn, target);
     QApplication::restoreOverrideCursor();
     // A job the printer system refused is reported; a painter that did not start already was.

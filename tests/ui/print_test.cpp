@@ -156,6 +156,31 @@ private Q_SLOTS:
         QVERIFY(qAbs(moved.width() - plain.width()) <= 0.15);
     }
 
+    void fillingTheSheetPrintsEveryLabelFromTheStart()
+    {
+        // Two columns of three labels, 40 mm and 20 mm apart; from the third label on.
+        m_window->state().doc.card(CardSlot::LabelSheet) =
+            Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"3"_s), Value::single(2268), Value::single(1134)});
+        m_window->printOptions = LabelPrintOptions{true, 3};
+        m_output = m_dir.filePath(u"sheet.pdf"_s);
+        m_window->action(u"mnuFilePrn"_s)->trigger();
+        const QImage page = PdfPage(m_output);
+        QVERIFY(!page.isNull());
+        const auto inkAt = [&](double x, double y) { // millimetres from the printable origin
+            return qGray(page.pixel(qRound((x + m_printableOrigin.x()) * 10), qRound((y + m_printableOrigin.y()) * 10))) < 128;
+        };
+        const struct {
+            double x, y;
+            bool ink;
+        } spots[] = {
+            {10 + 1, 5 + 1, false},  {50 + 1, 5 + 1, false},  // labels 1 and 2 left empty
+            {10 + 1, 25 + 1, true},  {50 + 1, 25 + 1, true},  {10 + 19, 45 + 9, true}, {50 + 19, 45 + 9, true},
+            {10 + 21, 25 + 5, false}, // between the cards
+        };
+        for (const auto &s : spots)
+            QVERIFY2(inkAt(s.x, s.y) == s.ink, qPrintable(u"%1, %2"_s.arg(s.x).arg(s.y)));
+    }
+
     void aPrinterThatCannotStartIsReported()
     {
         m_output = m_dir.filePath(u"no such folder/card.pdf"_s);
