@@ -2,6 +2,7 @@
 #include "common/message_box.h"
 #include "editor/frame/messages.h"
 #include "package_commands.h"
+#include "print_command.h"
 #include "render_command.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,11 @@ void PrintUsage(FILE *to)
                "  render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N]\n"
                "                              draw a card to OUT: .png or .svg (the canvas at the\n"
                "                              zoom), .pdf (printed with its margins), .wmf (export)\n"
+               "  print PKG [--card N] [--printer NAME | -o OUT.pdf] [--copies N]\n"
+               "        [--fill-sheet] [--start-label K]\n"
+               "                              print a card at true size on a printer (the default\n"
+               "                              one unless named) or into a PDF file, once or in\n"
+               "                              every label of its sheet\n"
                "  help                        show this text\n"
                "  version                     show the program's version\n",
                to);
@@ -62,6 +68,8 @@ int main(int argc, char *argv[])
         return lumenset::RunResave(rest);
     if (command == QStringLiteral("render"))
         return lumenset::RunRender(rest);
+    if (command == QStringLiteral("print"))
+        return lumenset::RunPrint(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", command.toLocal8Bit().constData());
     PrintUsage(stderr);
     return 2;
