@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
   libwmf-bin fonts-urw-base35 poppler-utils
+  glabels-data
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "common/ui/help_window.h"
 
+#include "common/data_files.h"
 #include "common/message_box.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,7 @@ using namespace Qt::StringLiterals;
 
 QString HelpPagePath(const QString &fileName)
 {
-    const QString folder = qEnvironmentVariable("LUMENSET_DATA_DIR");
-    if (!folder.isEmpty())
-        return QDir::cleanPath(QDir(folder).filePath(fileName));
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/lumenset/"_s + fileName));
+    return DataFilePath(fileName);
 }
 
 QWidget *ShowHelpPage(QWidget *owner, const QString &fileName, const QString &title)

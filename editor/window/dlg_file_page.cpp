@@ -8,6 +8,8 @@
 #include "editor/window/label_sheet_picture.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace lumenset {
 
@@ -85,6 +89,7 @@ dlgFilePage::dlgFilePage(DocState *doc, QWidget *parent)
     connect(chkLabel, &QCheckBox::toggled, this, &dlgFilePage::lockLabelFields);
     connect(cmdOk, &QPushButton::clicked, this, &dlgFilePage::cmdOkClick);
     connect(cmdCalibrate, &QPushButton::clicked, this, &dlgFilePage::cmdCalibrateClick);
+    connect(cboSheet, &QComboBox::activated, this, &dlgFilePage::cboSheetChosen);
     connect(cmdCancel, &QPushButton::clicked, this, &dlgFilePage::reject);
 }
 
@@ -127,15 +132,33 @@ QWidget *dlgFilePage::buildLabelTab()
     auto *page = new QWidget;
     chkLabel = new QCheckBox(u"ﾗﾍﾞﾙ印刷をおこなう(&B)"_s, page);
     chkLabel->setObjectName(u"chkLabel"_s);
+    // A sheet from the catalogue fills the size, the margins and the label fields at once.
+    cboSheet = new QComboBox(page);
+    cboSheet->setObjectName(u"cboSheet"_s);
+    cboSheet->addItem(u"(一覧から選ぶ)"_s);
+    m_sheets = LoadSheetCatalogue();
+    for (const SheetEntry &sheet : std::as_const(m_sheets))
+        cboSheet->addItem(sheet.name);
+    cboSheet->setMaxVisibleItems(20);
+    // Long names (gLabels' sheets) widen the list as it opens, not the dialog.
+    cboSheet->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboSheet->setMinimumContentsLength(26);
+    cboSheet->view()->setMinimumWidth(cboSheet->view()->sizeHintForColumn(0) + 24);
+    auto *sheetRow = new QHBoxLayout;
+    auto *sheetLabel = new QLabel(u"用紙(&K):"_s, page);
+    sheetLabel->setBuddy(cboSheet);
+    sheetRow->addWidget(sheetLabel);
+    sheetRow->addWidget(cboSheet, 1);
     auto *grid = new QGridLayout;
     for (int no = PageFieldNo::Columns; no <= PageFieldNo::PitchY; ++no)
         AddRow(grid, no - PageFieldNo::Columns, page, field(no), no);
     auto *fields = new QHBoxLayout;
     fields->addLayout(grid);
-    fields->addWidget(new LabelSheetPicture(page), 1);
+    fields->addWidget(new LabelSheetPicture(page));
     auto *note = new QLabel(u"ﾗﾍﾞﾙ印刷使用時の[幅]と[高さ]は、各ﾗﾍﾞﾙのｻｲｽﾞ表します。"_s, page);
     note->setWordWrap(true);
     auto *layout = new QVBoxLayout(page);
+    layout->addLayout(sheetRow);
     layout->addWidget(chkLabel);
     layout->addLayout(fields);
     layout->addWidget(note);
@@ -250,6 +273,36 @@ void dlgFilePage::cmdCalibrateClick()
     dlgPrintCalibration dialog(this);
     dialog.choosePrinter = choosePrinter;
     ShowDialog(&dialog, this);
+}
+
+void dlgFilePage::cboSheetChosen(int index)
+{
+    if (index < 1 || index > m_sheets.size())
+        return;
+    const SheetEntry &sheet = m_sheets.at(index - 1);
+    LoadTab(0);
+    LoadTab(1);
+    const auto set = [this](int no, const QString &text) {
+        field(no)->setText(text);
+        m_changed[size_t(no)] = true;
+    };
+    // One decimal as the dialog shows lengths, two where the sheet needs them.
+    const auto mm = [](double v) {
+        const double tenths = std::round(v * 10) / 10;
+        return QString::number(v, 'f', std::abs(v - tenths) < 0.005 ? 1 : 2);
+    };
+    set(PageFieldNo::Width, mm(sheet.width));
+    set(PageFieldNo::Height, mm(sheet.height));
+    set(PageFieldNo::Left, mm(sheet.left));
+    set(PageFieldNo::Right, mm(sheet.right));
+    set(PageFieldNo::Top, mm(sheet.top));
+    set(PageFieldNo::Bottom, mm(sheet.bottom));
+    set(PageFieldNo::Columns, QString::number(sheet.columns));
+    set(PageFieldNo::Rows, QString::number(sheet.rows));
+    set(PageFieldNo::PitchX, mm(sheet.pitchX > 0 ? sheet.pitchX : sheet.width));
+    set(PageFieldNo::PitchY, mm(sheet.pitchY > 0 ? sheet.pitchY : sheet.height));
+    chkLabel->setChecked(sheet.columns * sheet.rows > 1);
+    lockLabelFields();
 }
 
 void dlgFilePage::reject()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/print/page_setup.h"
+#include "editor/print/sheet_catalogue.h"
 
 #include <QDialog>
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
@@ -37,6 +39,7 @@ public:
     QPushButton *cmdRefresh = nullptr;
     QPushButton *cmdCalibrate = nullptr;
     QCheckBox *chkLabel = nullptr;
+    QComboBox *cboSheet = nullptr; // the label sheet catalogue
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
 
@@ -57,11 +60,13 @@ private:
     void cmdRefreshClick();
     void cmdOkClick();
     void cmdCalibrateClick();
+    void cboSheetChosen(int index);
     void applyTypedSize();
 
     DocState *m_doc;
     std::array<bool, 2> m_filled{};
     std::array<bool, PageFieldNo::Count> m_changed{};
+    QList<SheetEntry> m_sheets;
 };
 
 } // namespace lumenset

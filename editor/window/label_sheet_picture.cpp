@@ -27,7 +27,7 @@ void Arrow(QPainter &p, QPointF from, QPointF to)
 LabelSheetPicture::LabelSheetPicture(QWidget *parent)
     : QWidget(parent)
 {
-    setMinimumSize(sizeHint());
+    setFixedSize(sizeHint());
 }
 
 void LabelSheetPicture::paintEvent(QPaintEvent *)

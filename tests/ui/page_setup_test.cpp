@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -166,6 +167,39 @@ private Q_SLOTS:
         QCOMPARE(m_messages.shown.size(), size_t(1));
         QCOMPARE(m_sizeApplied, 1);
         QVERIFY(m_dialog->cmdCancel->isEnabled());
+    }
+
+    void aSheetFromTheCatalogueFillsBothTabs()
+    {
+        qputenv("LUMENSET_DATA_DIR", LUMENSET_BUILD_DATA);
+        open();
+        qunsetenv("LUMENSET_DATA_DIR");
+        m_dialog->tabMain->setCurrentIndex(1);
+        const int twelve = m_dialog->cboSheet->findText(u"A4 ﾗﾍﾞﾙ 12 面 86.4 × 42.3 mm"_s);
+        QVERIFY(twelve > 0);
+        m_dialog->cboSheet->setCurrentIndex(twelve);
+        Q_EMIT m_dialog->cboSheet->activated(twelve);
+        QVERIFY(m_dialog->chkLabel->isChecked());
+        QCOMPARE(texts(0, 9), (QStringList{u"86.4"_s, u"42.3"_s, u"18.6"_s, u"18.6"_s, u"21.7"_s, u"21.5"_s, u"2"_s,
+                                           u"6"_s, u"86.4"_s, u"42.3"_s}));
+        QTest::mouseClick(m_dialog->cmdOk, Qt::LeftButton);
+        QVERIFY(m_messages.shown.empty());
+        QCOMPARE(m_doc.card(CardSlot::PageSize), Value::list0({Value::int16(0), Value::single(4898), Value::single(2398)}));
+        QCOMPARE(m_doc.card(CardSlot::Margins).at(1), Value::single(1054));
+        QCOMPARE(m_doc.card(CardSlot::LabelSheet),
+                 Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"6"_s), Value::single(4898), Value::single(2398)}));
+
+        // A postcard is one label: label printing goes off.
+        qputenv("LUMENSET_DATA_DIR", LUMENSET_BUILD_DATA);
+        open();
+        qunsetenv("LUMENSET_DATA_DIR");
+        m_dialog->tabMain->setCurrentIndex(1);
+        const int postcard = m_dialog->cboSheet->findText(u"はがき 100 × 148 mm"_s);
+        QVERIFY(postcard > 0);
+        m_dialog->cboSheet->setCurrentIndex(postcard);
+        Q_EMIT m_dialog->cboSheet->activated(postcard);
+        QVERIFY(!m_dialog->chkLabel->isChecked());
+        QCOMPARE(texts(0, 1), (QStringList{u"100.0"_s, u"148.0"_s}));
     }
 
     void keyboardFocusSelectsTheTextAndAClickDoesNot()
