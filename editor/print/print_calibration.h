@@ -18,6 +18,10 @@ struct PrintOffset {
     bool operator==(const PrintOffset &) const = default;
 };
 
+// The resolution cards are printed at. Printers receive vector pages, so the resolution only
+// sets how finely positions are placed (0.04 mm); higher ones cost time and gain nothing.
+inline constexpr int kPrintResolution = 600;
+
 // Offsets are kept within this many millimetres either way.
 inline constexpr double kMaxPrintOffset = 20.0;
 

@@ -42,6 +42,7 @@ bool frmMain::askForPrinter(QPrinter &printer)
 void frmMain::mnuFilePrn()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(kPrintResolution);
     printer.setFullPage(false);
     if (!askForPrinter(printer))
         return;

@@ -131,6 +131,7 @@ int RunPrint(const QStringList &args)
     doc.card(CardSlot::ItemTable) = items.toValue();
 
     QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(kPrintResolution);
     if (!SetUpPrinter(printer, *parsed))
         return 1;
     printer.setCopyCount(parsed->copies);
