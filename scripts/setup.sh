@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
   libwmf-bin fonts-urw-base35 poppler-utils
-  glabels-data
+  glabels-data cups printer-driver-cups-pdf
 )
 
 missing=()
