@@ -1,20 +1,13 @@
 #include "editor/document/card_package.h"
 
+#include "common/safe_file_writer.h"
+#include "common/system_file.h"
 #include "common/value_codec.h"
 #include "editor/document/doc_state.h"
 #include "editor/items/item_operations.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lumenset {
 
@@ -31,19 +24,17 @@ bool Fail(FileError *error, const FileError &e)
 
 bool Damaged(FileError *error, const QIODevice &file, const QString &what)
 {
-    QString name;
-    if (const auto *f = qobject_cast<const QFile *>(&file))
-        name = f->fileName() + u": "_s;
+    QString name = FileNameOf(file);
+    if (!name.isEmpty())
+        name += u": "_s;
     return Fail(error, OtherFileError(name + u"壊れたｶｰﾄﾞ ﾊﾟｯｹｰｼﾞです ("_s + what + u")。"_s));
 }
 
 // Unbuffered: the chunk walk seeks far and reads little, so a read buffer would only be
 // refilled and thrown away at every chunk.
-bool OpenForReading(QFile &file, FileError *error)
+bool OpenForReading(QFile &file, const QString &path, FileError *error)
 {
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return true;
-    return Fail(error, OpenFailureFor(file.fileName()));
+    return OpenRegularFile(file, path, true, error);
 }
 
 // The stored form of the five header values, without the length.
@@ -69,98 +60,11 @@ QByteArray LittleEndian32(qint32 v)
     return bytes;
 }
 
-// Writes all of `bytes` to a descriptor; false with errno set when the system refuses.
-bool WriteAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-// A new file beside `target`, created exclusively, removed again unless committed.
-class SiblingFile {
-public:
-    explicit SiblingFile(const QString &target)
-        : m_target(target)
-    {
-    }
-    ~SiblingFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.isEmpty() && !m_committed)
-            ::unlink(QFile::encodeName(m_path).constData());
-    }
-
-    bool create(FileError *error)
-    {
-        const QFileInfo info(m_target);
-        QByteArray pattern = QFile::encodeName(info.absolutePath() + u"/.VAV"_s + info.fileName() + u".XXXXXX"_s);
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd < 0)
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        m_path = QFile::decodeName(pattern);
-        // The new package keeps the permissions of the old one (or the usual ones for a new file).
-        struct stat old {};
-        mode_t mode = 0666;
-        if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
-        }
-        ::fchmod(m_fd, mode);
-        return true;
-    }
-
-    bool write(const QByteArray &bytes, FileError *error) { return write(bytes.constData(), bytes.size(), error); }
-    bool write(const char *data, qint64 size, FileError *error)
-    {
-        if (WriteAll(m_fd, data, size))
-            return true;
-        return Fail(error, FileErrorFromErrno(errno, m_target));
-    }
-
-    // Flushes the bytes to disk and moves the file over the target in one step.
-    bool commit(FileError *error)
-    {
-        if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-            m_fd = -1;
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        }
-        m_fd = -1;
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        m_committed = true;
-        const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-
-private:
-    QString m_target;
-    QString m_path;
-    int m_fd = -1;
-    bool m_committed = false;
-};
-
 // Copies the bytes [from, to) of `source` to `out` in blocks.
-bool CopyRange(QFile &source, qint64 from, qint64 to, SiblingFile &out, FileError *error)
+bool CopyRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileError *error)
 {
     if (!source.seek(from))
-        return Fail(error, OtherFileError(source.fileName() + u": "_s + source.errorString()));
+        return Fail(error, OtherFileError(FileNameOf(source) + u": "_s + source.errorString()));
     QByteArray block;
     for (qint64 left = to - from; left > 0;) {
         const qint64 want = std::min<qint64>(left, 1 << 20);
@@ -179,8 +83,8 @@ bool CopyRange(QFile &source, qint64 from, qint64 to, SiblingFile &out, FileErro
 
 std::optional<QByteArray> ReadPackageSignature(const QString &path, FileError *error)
 {
-    QFile file(path);
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, path, error))
         return std::nullopt;
     return file.read(kPackageHeaderSize);
 }
@@ -272,8 +176,8 @@ std::optional<qint64> FindChunk(QIODevice &file, int n, FileError *error)
 
 std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileError *error)
 {
-    QFile file(path);
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, path, error))
         return std::nullopt;
     QList<ChunkHeader> headers;
     if (file.size() <= kPackageHeaderSize) {
@@ -325,8 +229,8 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
 
 bool ReadCardChunk(DocState &doc, int column, FileError *error)
 {
-    QFile file(doc.editor(EditorSlot::PackagePath).toText());
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, doc.editor(EditorSlot::PackagePath).toText(), error))
         return false;
     const std::optional<qint64> at = FindChunk(file, doc.editor(EditorSlot::CardNumber).toInt(), error);
     if (!at)
@@ -370,22 +274,25 @@ bool WritePackage(const DocState &doc, FileError *error)
     if (!headerValues)
         return false;
 
+    // The lock taken by begin() keeps other writers out from reading the old cards to the rename.
+    SafeFileWriter out(path);
+    if (!out.begin(error))
+        return false;
     QList<ChunkHeader> headers{ChunkHeader{}};
-    QFile source(path);
-    if (QFileInfo::exists(path)) {
+    QFile source;
+    if (out.targetExists()) {
         std::optional<QList<ChunkHeader>> read = ReadChunkHeaders(path, error);
         if (!read)
             return false;
         headers = *read;
-        if (!OpenForReading(source, error))
+        if (!OpenForReading(source, path, error))
             return false;
     }
     if (card < 1 || card > headers.size()) {
         return Fail(error, OtherFileError(path + u": ｶｰﾄﾞ "_s + QString::number(card) + u" はこのﾊﾟｯｹｰｼﾞにありません。"_s));
     }
 
-    SiblingFile out(path);
-    if (!out.create(error) || !out.write(QByteArrayLiteral("QKX100"), error))
+    if (!out.write(QByteArrayLiteral("QKX100"), error))
         return false;
     for (int i = 1; i <= headers.size(); ++i) {
         if (i == card) {

@@ -64,8 +64,9 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
 bool ReadCardChunk(DocState &doc, int column, FileError *error);
 
 // Writes the card in column 1 as card number (editor slot 5) of the package (editor slot 6),
-// keeping every other card byte for byte. The new package is written beside the old one,
-// flushed to disk and moved over it in one step, so a failure at any point leaves the old
+// keeping every other card byte for byte. The package is replaced through SafeFileWriter:
+// other writers wait until this one has read the old cards and renamed the new package into
+// place, a read-only package is refused, and a failure at any point, or a crash, leaves the old
 // package as it was. A missing package is created holding this card alone (card number 1).
 bool WritePackage(const DocState &doc, FileError *error);
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lumenset;
@@ -283,6 +284,60 @@ TEST_F(PackageTest, TheReplacedPackageKeepsItsPermissions)
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(p).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Writers in separate processes save different cards of one package at the same time: each
+// reads the other cards, copies them and renames, so without queueing one change is lost.
+TEST_F(PackageTest, WritersOfOnePackageAtOnceKeepEveryChange)
+{
+    constexpr int kCards = 4;
+    const QString p = path(u"shared.qkx"_s);
+    QList<QByteArray> chunks;
+    for (int i = 1; i <= kCards; ++i) {
+        Value data = CardData(u"S"_s);
+        data.set(12, Value::bytes(QByteArray(1 << 20, char('a' + i)))); // large enough to take a while
+        chunks << ChunkBytes(u"old"_s, data);
+    }
+    ASSERT_TRUE(WriteFile(p, PackageBytes(chunks)));
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<pid_t> children;
+        for (int card = 1; card <= kCards; ++card) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                DocState doc = documentFor(p, card, CardData(u"W"_s, card));
+                doc.editor(EditorSlot::FileTitle) = Value::text(u"round %1 card %2"_s.arg(round).arg(card));
+                _exit(WritePackage(doc, nullptr) ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const auto headers = ReadChunkHeaders(p, nullptr);
+        ASSERT_TRUE(headers);
+        ASSERT_EQ(headers->size(), kCards);
+        for (int card = 1; card <= kCards; ++card)
+            EXPECT_EQ(headers->at(card - 1).FileTitle.toText(), u"round %1 card %2"_s.arg(round).arg(card));
+    }
+    EXPECT_EQ(strayFiles({u"shared.qkx"_s}), QStringList());
+}
+
+TEST_F(PackageTest, AReadOnlyPackageIsRefusedAndKept)
+{
+    const QString p = threeCards();
+    const QByteArray before = ReadFile(p);
+    ASSERT_EQ(chmod(QFile::encodeName(p).constData(), 0444), 0);
+    FileError error;
+    EXPECT_FALSE(WritePackage(documentFor(p, 2, CardData(u"N"_s)), &error));
+    EXPECT_TRUE(error.description.contains(u"読み取り専用"_s)) << error.description.toStdString();
+    EXPECT_TRUE(error.description.contains(p));
+    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
 }
 
 } // namespace
