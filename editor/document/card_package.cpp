@@ -105,15 +105,27 @@ namespace {
 // not fit (a preview picture, long texts) is read value by value from the device.
 constexpr qint64 kHeaderWindow = 512;
 
+// Adds notes taken while reading at file position `base` to those of a whole chunk.
+void AddNotes(DecodeNotes &into, const DecodeNotes &part, qint64 base)
+{
+    if (part.replacedTexts == 0)
+        return;
+    if (into.replacedTexts == 0)
+        into.firstReplacedOffset = base + part.firstReplacedOffset;
+    into.replacedTexts += part.replacedTexts;
+}
+
 bool DecodeHeaderFromWindow(QIODevice &file, ChunkHeader &header, Value *const fields[5])
 {
     const QByteArray window = file.read(kHeaderWindow);
     qint64 used = 0;
     for (int i = 0; i < 5; ++i) {
         qint64 consumed = 0;
-        std::optional<Value> v = DecodeValue(QByteArrayView(window).sliced(used), &consumed);
+        DecodeNotes notes;
+        std::optional<Value> v = DecodeValue(QByteArrayView(window).sliced(used), &consumed, nullptr, &notes);
         if (!v)
             return false;
+        AddNotes(header.notes, notes, header.offset + used);
         *fields[i] = std::move(*v);
         used += consumed;
     }
@@ -134,9 +146,12 @@ bool ReadChunkHeader(QIODevice &file, ChunkHeader &header, FileError *error)
                               &header.FilePict};
     if (!DecodeHeaderFromWindow(file, header, fields)) {
         file.seek(header.offset);
+        header.notes = DecodeNotes{};
         for (Value *field : fields) {
             CodecError codecError;
-            std::optional<Value> v = ReadValue(file, &codecError);
+            DecodeNotes notes;
+            std::optional<Value> v = ReadValue(file, &codecError, &notes);
+            AddNotes(header.notes, notes, 0); // device positions already
             if (!v)
                 return Damaged(error, file, codecError.message());
             *field = std::move(*v);
@@ -211,7 +226,8 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     CodecError codecError;
-    std::optional<Value> value = DecodeValue(data, nullptr, &codecError);
+    DecodeNotes notes;
+    std::optional<Value> value = DecodeValue(data, nullptr, &codecError, &notes);
     if (!value) {
         codecError.offset += chunk.header.dataOffset;
         Damaged(error, file, codecError.message());
@@ -224,6 +240,8 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     chunk.data = std::move(*value);
+    chunk.notes = chunk.header.notes;
+    AddNotes(chunk.notes, notes, chunk.header.dataOffset);
     return chunk;
 }
 
@@ -247,6 +265,7 @@ bool ReadCardChunk(DocState &doc, int column, FileError *error)
     doc.editor(EditorSlot::FileCreator) = chunk->header.FileCreator;
     doc.editor(EditorSlot::FileJunre) = chunk->header.FileJunre;
     doc.editor(EditorSlot::FilePict) = chunk->header.FilePict;
+    doc.setReplacedTexts(chunk->notes.replacedTexts);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/file_error.h"
 #include "common/value.h"
+#include "common/value_codec.h"
 
 #include <QList>
 
@@ -28,6 +29,7 @@ struct ChunkHeader {
     qint32 ChunkLength = 0;
     qint64 offset = -1;     // file position of the header
     qint64 dataOffset = -1; // file position of the data value
+    DecodeNotes notes;      // texts of the five values read with "・" for invalid bytes
 
     qint64 endOffset() const { return dataOffset + ChunkLength; }
 };
@@ -35,6 +37,7 @@ struct ChunkHeader {
 struct Chunk {
     ChunkHeader header;
     Value data;
+    DecodeNotes notes; // those of the header and of the data, offsets in the file
 };
 
 // The six bytes at the start of a file: signature and version. Fails with the error of the
@@ -60,7 +63,8 @@ std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileErro
 std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
 
 // Loads card number (editor slot 5) of the package (editor slot 6) into `column`: the card
-// slots, completed by FillNewProperties, and the header values into editor slots 8 to 12.
+// slots, completed by FillNewProperties, and the header values into editor slots 8 to 12. The
+// document remembers how many of the card's texts held bytes code page 932 cannot read.
 bool ReadCardChunk(DocState &doc, int column, FileError *error);
 
 // Writes the card in column 1 as card number (editor slot 5) of the package (editor slot 6),

@@ -340,4 +340,42 @@ TEST_F(PackageTest, AReadOnlyPackageIsRefusedAndKept)
     EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
 }
 
+// Texts whose bytes code page 932 cannot read are counted where the card is read, in the
+// header values and in the card's data alike; valid texts, "・" itself included, are not.
+TEST_F(PackageTest, ReadingACardCountsTextsItCouldNotRead)
+{
+    auto rawText = [](const QByteArray &bytes) -> QByteArray {
+        QByteArray out = QByteArray::fromHex("0800") + QByteArray(2, '\0') + bytes;
+        qToLittleEndian<quint16>(quint16(bytes.size()), out.data() + 2);
+        return out;
+    };
+    const QByteArray data = Encoded(CardData(u"A"_s));
+    auto chunk = [&](const QByteArray &title, const QByteArray &description) -> QByteArray {
+        return title + description + Encoded(Value::text(QString())).repeated(2) + Encoded(Value())
+            + Int32Bytes(qint32(data.size())) + data;
+    };
+    const QByteArray valid = rawText("\x81\x45 ok"); // "・ ok"
+    const struct {
+        const char *name;
+        QByteArray chunk;
+        qint64 replaced;
+    } cases[] = {
+        {"valid texts", chunk(valid, valid), 0},
+        {"a lead byte at the end of the title", chunk(rawText("ab\x82"), valid), 1},
+        {"an undefined pair in both texts", chunk(rawText("\x85\x40"), rawText("x\xEB\x40")), 2},
+        {"a header too long for one read", chunk(rawText(QByteArray(600, 'x')), rawText("\x85\x40")), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(u"lossy.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, PackageBytes({c.chunk})));
+        DocState doc;
+        doc.editor(EditorSlot::PackagePath) = Value::text(p);
+        doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+        FileError error;
+        ASSERT_TRUE(ReadCardChunk(doc, 1, &error)) << error.description.toStdString();
+        EXPECT_EQ(doc.replacedTexts(), c.replaced);
+    }
+}
+
 } // namespace
