@@ -19,6 +19,7 @@ class DocState;
 
 constexpr qint64 kPackageHeaderSize = 6;     // "QKX" and the version
 constexpr int kCardDataElements = 33;        // element 0 empty, 1 to 32 the card slots
+constexpr int kMaxCardNumber = 32767;        // card numbers are 16-bit, from 1
 
 struct ChunkHeader {
     Value FileTitle;
