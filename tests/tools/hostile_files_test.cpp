@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,6 +195,41 @@ TEST_F(HostileFiles, TwoResavesAtOnceKeepBothCards)
             file.seek(chunk->header.endOffset());
         }
         ASSERT_TRUE(WriteFile(m_package, PackageBytes({ChunkBytes(u"一"_s, first), ChunkBytes(u"二"_s, second)}, "000")));
+    }
+}
+
+// A resave killed at any moment leaves the old package or the whole new one, and nothing else.
+TEST_F(HostileFiles, AResaveKilledAtAnyMomentLeavesOneWholePackage)
+{
+    Value big = CardData(u"A"_s, 2);
+    big.set(12, Value::bytes(QByteArray(48 << 20, 'a')));
+    const QByteArray old = PackageBytes({ChunkBytes(u"一"_s, big), ChunkBytes(u"二"_s, CardData(u"B"_s))}, "000");
+    for (const int delayMs : {10, 40, 80, 150, 300}) {
+        SCOPED_TRACE(delayMs);
+        ASSERT_TRUE(WriteFile(m_package, old));
+        QProcess resave;
+        resave.start(QStringLiteral(LUMENSET_PROGRAM), {u"resave"_s, m_package, u"--card"_s, u"2"_s});
+        ASSERT_TRUE(resave.waitForStarted());
+        QThread::msleep(delayMs);
+        ::kill(pid_t(resave.processId()), SIGKILL);
+        resave.waitForFinished();
+
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{u"good.qkx"_s});
+        const QByteArray now = ReadFile(m_package);
+        if (now != old) {
+            // The new package is complete: both cards read, the second one resaved.
+            QFile file(m_package);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            file.seek(kPackageHeaderSize);
+            const std::optional<Chunk> first = ReadChunk(file, nullptr);
+            ASSERT_TRUE(first);
+            file.seek(first->header.endOffset());
+            const std::optional<Chunk> second = ReadChunk(file, nullptr);
+            ASSERT_TRUE(second);
+            EXPECT_EQ(second->data.at(5).at(ItemColumn::FontScaling, 1), Value::int16(0));
+            EXPECT_EQ(second->header.endOffset(), file.size());
+        }
     }
 }
 
