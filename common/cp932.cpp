@@ -244,7 +244,7 @@ QString FindUnmappableCp932(const QString &text)
 // - a lead byte followed by a byte that cannot be a trail byte, or by nothing, gives U+30FB for
 //   the lead byte alone, and the following byte is decoded on its own, so a line break or a
 //   quote after a damaged character is never swallowed.
-QString FromCp932(QByteArrayView bytes)
+QString FromCp932(QByteArrayView bytes, bool *replaced)
 {
     const Tables &t = CodePage();
     QString out;
@@ -252,6 +252,7 @@ QString FromCp932(QByteArrayView bytes)
     char16_t *p = reinterpret_cast<char16_t *>(out.data());
     const auto *s = reinterpret_cast<const quint8 *>(bytes.data());
     const qsizetype n = bytes.size();
+    bool invalid = false;
     for (qsizetype i = 0; i < n;) {
         const quint8 b = s[i];
         if (!IsLeadByte(b)) {
@@ -260,13 +261,17 @@ QString FromCp932(QByteArrayView bytes)
         } else if (i + 1 < n && IsTrailByte(s[i + 1])) {
             const char16_t c = t.pairs[b * 256 + s[i + 1]];
             *p++ = c ? c : kDefaultChar;
+            invalid |= !c;
             i += 2;
         } else {
             *p++ = kDefaultChar;
+            invalid = true;
             ++i;
         }
     }
     out.resize(p - reinterpret_cast<const char16_t *>(out.constData()));
+    if (invalid && replaced)
+        *replaced = true;
     return out;
 }
 

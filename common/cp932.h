@@ -24,8 +24,10 @@ QString FindUnmappableCp932(const QString &text);
 
 // The text of code page 932 bytes. Decoding never fails; bytes that are not valid code page
 // 932 decode as Windows decodes them (see cp932.cpp). Every character this gives encodes back
-// to the same bytes, except U+30FB from invalid sequences, which encodes to 0x8145.
-QString FromCp932(QByteArrayView bytes);
+// to the same bytes, except U+30FB from invalid sequences, which encodes to 0x8145; *replaced
+// is set to true when that happened (and left alone otherwise), so that callers can warn before
+// such a text is written back.
+QString FromCp932(QByteArrayView bytes, bool *replaced = nullptr);
 
 // The number of bytes ToCp932 gives for `text` (an unmappable character counts one byte).
 qsizetype Cp932ByteLength(const QString &text);

@@ -1,10 +1,11 @@
 #include "common/file_bytes.h"
 
 #include "common/message_box.h"
+#include "common/safe_file_writer.h"
+#include "common/system_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace lumenset {
 
@@ -18,10 +19,11 @@ bool Fail(const QString &path, const QString &reason)
     return false;
 }
 
-QString ReasonOf(const QFile &file, const QString &fallback)
+// The reason of a failure, without the path the description may start with.
+QString ReasonOf(const QString &path, const FileError &error)
 {
-    const QString reason = file.errorString();
-    return reason.isEmpty() || file.error() == QFileDevice::NoError ? fallback : reason;
+    const QString prefix = path + u": "_s;
+    return error.description.startsWith(prefix) ? error.description.mid(prefix.size()) : error.description;
 }
 
 } // namespace
@@ -31,11 +33,10 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
     bytes.clear();
     if (path.isEmpty())
         return Fail(path, u"ファイル名が指定されていません。"_s);
-    if (QFileInfo(path).isDir())
-        return Fail(path, u"フォルダーはファイルとして扱えません。"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(path, ReasonOf(file, u"ファイルを開けません。"_s));
+    QFile file;
+    FileError error;
+    if (!OpenRegularFile(file, path, false, &error))
+        return Fail(path, ReasonOf(path, error));
     const qint64 size = file.size();
     if (size > kMaxFileBytes)
         return Fail(path, u"ファイルが大きすぎます (2 GB を超えています)。"_s);
@@ -44,7 +45,7 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
     while (done < size) {
         const qint64 got = file.read(data.data() + done, size - done);
         if (got < 0)
-            return Fail(path, ReasonOf(file, u"ファイルを読み込めません。"_s));
+            return Fail(path, file.errorString().isEmpty() ? u"ファイルを読み込めません。"_s : file.errorString());
         if (got == 0)
             return Fail(path, u"読み込み中にファイルが短くなりました。"_s);
         done += got;
@@ -58,24 +59,9 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
         return Fail(path, u"ファイル名が指定されていません。"_s);
-    if (QFileInfo(path).isDir())
-        return Fail(path, u"フォルダーはファイルとして扱えません。"_s);
-    QFile file(path);
-    // Truncate: bytes of an older, longer file must not remain behind the new content.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(path, ReasonOf(file, u"ファイルを書き込み用に開けません。"_s));
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 put = file.write(bytes.constData() + done, bytes.size() - done);
-        if (put <= 0)
-            return Fail(path, ReasonOf(file, u"ファイルに書き込めません。"_s));
-        done += put;
-    }
-    if (!file.flush())
-        return Fail(path, ReasonOf(file, u"ファイルに書き込めません。"_s));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(path, ReasonOf(file, u"ファイルを閉じられません。"_s));
+    FileError error;
+    if (!WriteFileSafely(path, bytes, &error))
+        return Fail(path, ReasonOf(path, error));
     return true;
 }
 

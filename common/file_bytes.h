@@ -11,12 +11,13 @@ namespace lumenset {
 inline constexpr qint64 kMaxFileBytes = 0x7FFFFFFF;
 
 // Reads the whole file into `bytes` (exactly the file's length). On failure `bytes` is left
-// empty. Folders and files larger than kMaxFileBytes are refused.
+// empty. What is not a regular file (a folder, a FIFO, a device) and files larger than
+// kMaxFileBytes are refused.
 bool ReadFileBytes(const QString &path, QByteArray &bytes);
 
-// Writes `bytes` as the file's whole content, creating the file when missing and cutting off
-// whatever an existing file held beyond them. Success means every byte was written and flushed
-// to the system and the file was closed without error.
+// Writes `bytes` as the file's whole content, creating the file when missing, through
+// SafeFileWriter: the old file is replaced in one step once the new content is on disk, keeping
+// its mode and owner; a read-only file, and anything but a regular file, is refused.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace lumenset

@@ -1,5 +1,7 @@
 #include "common/message_box.h"
 
+#include "common/text_routines.h"
+
 #include <cstdio>
 
 namespace lumenset {
@@ -16,7 +18,8 @@ int DefaultAnswer(const MessageBoxSpec &box)
 
 int StderrMessagePresenter::present(const MessageBoxSpec &box)
 {
-    const QByteArray line = (box.title + QStringLiteral(": ") + box.text).toUtf8();
+    // Texts in messages (paths, titles) may hold anything: a terminal sees them escaped.
+    const QByteArray line = EscapeControls(box.title + QStringLiteral(": ") + box.text, true).toUtf8();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
     return DefaultAnswer(box);

@@ -212,4 +212,31 @@ QString StripSuffix(const QString &text, const QString &suffix)
     return result;
 }
 
+QString EscapeControls(const QString &text, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool pairStart = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pairStart) {
+            out += text.at(i);
+            out += text.at(++i);
+        } else if ((c == u'\n' || c == u'\r') && keepLineBreaks) {
+            // CR LF and a lone CR break the line as LF does; a CR alone would overwrite it.
+            if (c == u'\n' || i + 1 == text.size() || text.at(i + 1) != u'\n')
+                out += u'\n';
+        } else if (c < 0x20 || c == 0x7F) {
+            out += u"\\x"_s + QString::number(c, 16).rightJustified(2, u'0').toUpper();
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += u"\\x"_s + QString::number(c - 0xDC00, 16).toUpper();
+        } else if ((c >= 0x80 && c <= 0x9F) || QChar::isSurrogate(c)) {
+            out += u"\\u"_s + QString::number(c, 16).rightJustified(4, u'0').toUpper();
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 } // namespace lumenset

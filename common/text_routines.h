@@ -61,4 +61,11 @@ int ParseDelimited(const QString &text, const QString &delimiter, int fieldCount
 // leaves the text unchanged.
 QString StripSuffix(const QString &text, const QString &suffix);
 
+// `text` made safe to print on a terminal: control characters (U+0000..U+001F, U+007F and
+// U+0080..U+009F) become "\xHH" or "\u00HH", so a text cannot start a new line of output or
+// send a terminal sequence. With `keepLineBreaks` a line break (LF, CR LF or a lone CR) stays,
+// as LF. A byte of a file name that is not valid UTF-8 (U+DC80..U+DCFF, see DecodeFileName)
+// becomes "\xHH" of that byte, any other lone surrogate "\uHHHH". The rest is unchanged.
+QString EscapeControls(const QString &text, bool keepLineBreaks = false);
+
 } // namespace lumenset

@@ -172,7 +172,7 @@ T Little(const char *p)
 
 class ValueParser {
 public:
-    explicit ValueParser(Reader &in) : m_in(in) {}
+    ValueParser(Reader &in, DecodeNotes *notes) : m_in(in), m_notes(notes) {}
 
     std::optional<Value> parse() { return value(0); }
     const CodecError &error() const { return m_error; }
@@ -237,10 +237,17 @@ private:
             if (!count)
                 return std::nullopt;
             const quint16 n = Little<quint16>(count); // 0..65535, never negative
+            const qint64 at = m_in.offset() - 2;
             const char *bytes = take(n, u"text"_s);
             if (!bytes)
                 return std::nullopt;
-            return Value::text(FromCp932(QByteArrayView(bytes, n)));
+            bool replaced = false;
+            Value text = Value::text(FromCp932(QByteArrayView(bytes, n), &replaced));
+            if (replaced && m_notes) {
+                if (m_notes->replacedTexts++ == 0)
+                    m_notes->firstReplacedOffset = at;
+            }
+            return text;
         }
         const char *p = take(FixedPayloadSize(kind), KindName(kind));
         if (!p)
@@ -334,12 +341,13 @@ private:
     }
 
     Reader &m_in;
+    DecodeNotes *m_notes;
     CodecError m_error;
 };
 
 } // namespace
 
-std::optional<Value> ReadValue(QIODevice &in, CodecError *error)
+std::optional<Value> ReadValue(QIODevice &in, CodecError *error, DecodeNotes *notes)
 {
     if (!in.isReadable()) {
         if (error)
@@ -347,7 +355,7 @@ std::optional<Value> ReadValue(QIODevice &in, CodecError *error)
         return std::nullopt;
     }
     Reader reader(in);
-    ValueParser parser(reader);
+    ValueParser parser(reader, notes);
     std::optional<Value> v = parser.parse();
     reader.finish(v.has_value());
     if (!v && error)
@@ -355,10 +363,10 @@ std::optional<Value> ReadValue(QIODevice &in, CodecError *error)
     return v;
 }
 
-std::optional<Value> DecodeValue(QByteArrayView data, qint64 *consumed, CodecError *error)
+std::optional<Value> DecodeValue(QByteArrayView data, qint64 *consumed, CodecError *error, DecodeNotes *notes)
 {
     Reader reader(data);
-    ValueParser parser(reader);
+    ValueParser parser(reader, notes);
     std::optional<Value> v = parser.parse();
     if (consumed)
         *consumed = v ? reader.offset() : 0;

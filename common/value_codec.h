@@ -39,17 +39,24 @@ struct CodecError {
     QString message() const;
 };
 
+// What reading changed in texts: bytes that are not valid code page 932 are read as "・"
+// (U+30FB) and would be written back so, losing the original bytes.
+struct DecodeNotes {
+    qint64 replacedTexts = 0;        // texts holding such bytes
+    qint64 firstReplacedOffset = -1; // byte offset of the first of them
+};
+
 // Reads one value at the device's position. On success the device is positioned right after the
 // value; on failure a random-access device is put back where the value started. Offsets in
 // errors are device positions (counted from where reading began on a sequential device, whose
 // bytes must all be available). Every count is checked against the bytes that remain before
 // anything is allocated for it.
-std::optional<Value> ReadValue(QIODevice &in, CodecError *error = nullptr);
+std::optional<Value> ReadValue(QIODevice &in, CodecError *error = nullptr, DecodeNotes *notes = nullptr);
 
 // Reads one value from the start of `data`; *consumed receives the number of bytes it took
-// (0 on failure). Bytes after the value are ignored.
+// (0 on failure). Bytes after the value are ignored. Notes add up over calls.
 std::optional<Value> DecodeValue(QByteArrayView data, qint64 *consumed = nullptr,
-                                 CodecError *error = nullptr);
+                                 CodecError *error = nullptr, DecodeNotes *notes = nullptr);
 
 // Writes the stored form of `v`. Characters of texts that code page 932 cannot hold are written
 // as "?" and listed in *unmappable (distinct, in order of first appearance). Fails, writing

@@ -91,12 +91,18 @@ bool ConfirmUnmappableTexts(const DocState &doc)
     for (int slot = EditorSlot::FileTitle; slot <= EditorSlot::FileJunre; ++slot)
         stored.push_back(doc.editor(slot));
     const QString unmappable = FindUnmappableText(Value::list0(stored));
-    if (unmappable.isEmpty())
+    if (unmappable.isEmpty() && doc.replacedTexts() == 0)
         return true;
-    const MessageBoxSpec box{EditorTitle(),
-                             u"次の文字はﾌｧｲﾙに保存できないため、\"?\" に置き換わります:\n"_s + unmappable
-                                 + u"\n\nこのまま保存しますか?"_s,
-                             MessageIcon::Exclamation, MessageButtons::YesNo};
+    QString text;
+    if (doc.replacedTexts() > 0) {
+        text += u"このｶｰﾄﾞの文字列のうち "_s + QString::number(doc.replacedTexts())
+            + u" 個に、読めないﾊﾞｲﾄが含まれていたため \"・\" として読み込みました。"_s
+              u"保存すると元のﾊﾞｲﾄは失われ、\"・\" に置き換わります。\n\n"_s;
+    }
+    if (!unmappable.isEmpty())
+        text += u"次の文字はﾌｧｲﾙに保存できないため、\"?\" に置き換わります:\n"_s + unmappable + u"\n\n"_s;
+    const MessageBoxSpec box{EditorTitle(), text + u"このまま保存しますか?"_s, MessageIcon::Exclamation,
+                             MessageButtons::YesNo};
     return PresentMessage(box) == kResultYes;
 }
 

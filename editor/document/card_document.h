@@ -30,7 +30,8 @@ enum class OpenResult {
 OpenResult OpenCard(DocState &doc, ItemTable &items);
 
 // Asks whether to go on when texts of the card hold characters that code page 932 cannot
-// store (they would be saved as "?"); true when there are none or the user agrees.
+// store (they would be saved as "?"), or held bytes it cannot read when the card was opened
+// (they were read, and would be saved, as "・"); true when there are none or the user agrees.
 bool ConfirmUnmappableTexts(const DocState &doc);
 
 // Writes the card into its package (WritePackage); a failure shows message 10 with its

@@ -1,20 +1,13 @@
 #include "editor/document/card_package.h"
 
+#include "common/safe_file_writer.h"
+#include "common/system_file.h"
 #include "common/value_codec.h"
 #include "editor/document/doc_state.h"
 #include "editor/items/item_operations.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lumenset {
 
@@ -32,9 +25,9 @@ bool Fail(FileError *error, const FileError &e)
 // The file's name on a line of its own, then a sentence for the user, then the detail.
 QString AboutFile(const QIODevice &file, const QString &sentence, const QString &detail = QString())
 {
-    QString text;
-    if (const auto *f = qobject_cast<const QFile *>(&file))
-        text = f->fileName() + u"\n"_s;
+    QString text = FileNameOf(file);
+    if (!text.isEmpty())
+        text += u"\n"_s;
     text += sentence;
     if (!detail.isEmpty())
         text += u"\n(詳細: "_s + detail + u")"_s;
@@ -64,11 +57,9 @@ std::optional<int> CountCards(QIODevice &file, FileError *error)
 
 // Unbuffered: the chunk walk seeks far and reads little, so a read buffer would only be
 // refilled and thrown away at every chunk.
-bool OpenForReading(QFile &file, FileError *error)
+bool OpenForReading(QFile &file, const QString &path, FileError *error)
 {
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return true;
-    return Fail(error, OpenFailureFor(file.fileName()));
+    return OpenRegularFile(file, path, true, error);
 }
 
 // The stored form of the five header values, without the length.
@@ -94,98 +85,11 @@ QByteArray LittleEndian32(qint32 v)
     return bytes;
 }
 
-// Writes all of `bytes` to a descriptor; false with errno set when the system refuses.
-bool WriteAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-// A new file beside `target`, created exclusively, removed again unless committed.
-class SiblingFile {
-public:
-    explicit SiblingFile(const QString &target)
-        : m_target(target)
-    {
-    }
-    ~SiblingFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.isEmpty() && !m_committed)
-            ::unlink(QFile::encodeName(m_path).constData());
-    }
-
-    bool create(FileError *error)
-    {
-        const QFileInfo info(m_target);
-        QByteArray pattern = QFile::encodeName(info.absolutePath() + u"/.VAV"_s + info.fileName() + u".XXXXXX"_s);
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd < 0)
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        m_path = QFile::decodeName(pattern);
-        // The new package keeps the permissions of the old one (or the usual ones for a new file).
-        struct stat old {};
-        mode_t mode = 0666;
-        if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
-        }
-        ::fchmod(m_fd, mode);
-        return true;
-    }
-
-    bool write(const QByteArray &bytes, FileError *error) { return write(bytes.constData(), bytes.size(), error); }
-    bool write(const char *data, qint64 size, FileError *error)
-    {
-        if (WriteAll(m_fd, data, size))
-            return true;
-        return Fail(error, FileErrorFromErrno(errno, m_target));
-    }
-
-    // Flushes the bytes to disk and moves the file over the target in one step.
-    bool commit(FileError *error)
-    {
-        if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-            m_fd = -1;
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        }
-        m_fd = -1;
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-            return Fail(error, FileErrorFromErrno(errno, m_target));
-        m_committed = true;
-        const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
-
-private:
-    QString m_target;
-    QString m_path;
-    int m_fd = -1;
-    bool m_committed = false;
-};
-
 // Copies the bytes [from, to) of `source` to `out` in blocks.
-bool CopyRange(QFile &source, qint64 from, qint64 to, SiblingFile &out, FileError *error)
+bool CopyRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileError *error)
 {
     if (!source.seek(from))
-        return Fail(error, OtherFileError(source.fileName() + u": "_s + source.errorString()));
+        return Fail(error, OtherFileError(FileNameOf(source) + u": "_s + source.errorString()));
     QByteArray block;
     for (qint64 left = to - from; left > 0;) {
         const qint64 want = std::min<qint64>(left, 1 << 20);
@@ -204,8 +108,8 @@ bool CopyRange(QFile &source, qint64 from, qint64 to, SiblingFile &out, FileErro
 
 std::optional<QByteArray> ReadPackageSignature(const QString &path, FileError *error)
 {
-    QFile file(path);
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, path, error))
         return std::nullopt;
     return file.read(kPackageHeaderSize);
 }
@@ -226,15 +130,27 @@ namespace {
 // not fit (a preview picture, long texts) is read value by value from the device.
 constexpr qint64 kHeaderWindow = 512;
 
+// Adds notes taken while reading at file position `base` to those of a whole chunk.
+void AddNotes(DecodeNotes &into, const DecodeNotes &part, qint64 base)
+{
+    if (part.replacedTexts == 0)
+        return;
+    if (into.replacedTexts == 0)
+        into.firstReplacedOffset = base + part.firstReplacedOffset;
+    into.replacedTexts += part.replacedTexts;
+}
+
 bool DecodeHeaderFromWindow(QIODevice &file, ChunkHeader &header, Value *const fields[5])
 {
     const QByteArray window = file.read(kHeaderWindow);
     qint64 used = 0;
     for (int i = 0; i < 5; ++i) {
         qint64 consumed = 0;
-        std::optional<Value> v = DecodeValue(QByteArrayView(window).sliced(used), &consumed);
+        DecodeNotes notes;
+        std::optional<Value> v = DecodeValue(QByteArrayView(window).sliced(used), &consumed, nullptr, &notes);
         if (!v)
             return false;
+        AddNotes(header.notes, notes, header.offset + used);
         *fields[i] = std::move(*v);
         used += consumed;
     }
@@ -255,9 +171,12 @@ bool ReadChunkHeader(QIODevice &file, ChunkHeader &header, FileError *error)
                               &header.FilePict};
     if (!DecodeHeaderFromWindow(file, header, fields)) {
         file.seek(header.offset);
+        header.notes = DecodeNotes{};
         for (Value *field : fields) {
             CodecError codecError;
-            std::optional<Value> v = ReadValue(file, &codecError);
+            DecodeNotes notes;
+            std::optional<Value> v = ReadValue(file, &codecError, &notes);
+            AddNotes(header.notes, notes, 0); // device positions already
             if (!v)
                 return Damaged(error, file, codecError.message());
             *field = std::move(*v);
@@ -297,8 +216,8 @@ std::optional<qint64> FindChunk(QIODevice &file, int n, FileError *error)
 
 std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileError *error)
 {
-    QFile file(path);
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, path, error))
         return std::nullopt;
     QList<ChunkHeader> headers;
     if (file.size() <= kPackageHeaderSize) {
@@ -332,7 +251,8 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     CodecError codecError;
-    std::optional<Value> value = DecodeValue(data, nullptr, &codecError);
+    DecodeNotes notes;
+    std::optional<Value> value = DecodeValue(data, nullptr, &codecError, &notes);
     if (!value) {
         codecError.offset += chunk.header.dataOffset;
         Damaged(error, file, codecError.message());
@@ -345,13 +265,15 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     chunk.data = std::move(*value);
+    chunk.notes = chunk.header.notes;
+    AddNotes(chunk.notes, notes, chunk.header.dataOffset);
     return chunk;
 }
 
 bool ReadCardChunk(DocState &doc, int column, FileError *error)
 {
-    QFile file(doc.editor(EditorSlot::PackagePath).toText());
-    if (!OpenForReading(file, error))
+    QFile file;
+    if (!OpenForReading(file, doc.editor(EditorSlot::PackagePath).toText(), error))
         return false;
     const int card = doc.editor(EditorSlot::CardNumber).toInt();
     const std::optional<qint64> at = FindChunk(file, card, error);
@@ -377,6 +299,7 @@ bool ReadCardChunk(DocState &doc, int column, FileError *error)
     doc.editor(EditorSlot::FileCreator) = chunk->header.FileCreator;
     doc.editor(EditorSlot::FileJunre) = chunk->header.FileJunre;
     doc.editor(EditorSlot::FilePict) = chunk->header.FilePict;
+    doc.setReplacedTexts(chunk->notes.replacedTexts);
     return true;
 }
 
@@ -404,22 +327,25 @@ bool WritePackage(const DocState &doc, FileError *error, PackageWriteMode mode)
     if (!headerValues)
         return false;
 
+    // The lock taken by begin() keeps other writers out from reading the old cards to the rename.
+    SafeFileWriter out(path);
+    if (!out.begin(error))
+        return false;
     QList<ChunkHeader> headers{ChunkHeader{}};
-    QFile source(path);
-    if (mode == PackageWriteMode::KeepOtherCards && QFileInfo::exists(path)) {
+    QFile source;
+    if (mode == PackageWriteMode::KeepOtherCards && out.targetExists()) {
         std::optional<QList<ChunkHeader>> read = ReadChunkHeaders(path, error);
         if (!read)
             return false;
         headers = *read;
-        if (!OpenForReading(source, error))
+        if (!OpenForReading(source, path, error))
             return false;
     }
     if (card < 1 || card > headers.size()) {
         return Fail(error, OtherFileError(path + u": ｶｰﾄﾞ "_s + QString::number(card) + u" はこのﾊﾟｯｹｰｼﾞにありません。"_s));
     }
 
-    SiblingFile out(path);
-    if (!out.create(error) || !out.write(QByteArrayLiteral("QKX100"), error))
+    if (!out.write(QByteArrayLiteral("QKX100"), error))
         return false;
     for (int i = 1; i <= headers.size(); ++i) {
         if (i == card) {

@@ -5,6 +5,7 @@
 
 #include "common/file_error.h"
 #include "common/value.h"
+#include "common/value_codec.h"
 
 #include <QList>
 
@@ -18,6 +19,7 @@ class DocState;
 
 constexpr qint64 kPackageHeaderSize = 6;     // "QKX" and the version
 constexpr int kCardDataElements = 33;        // element 0 empty, 1 to 32 the card slots
+constexpr int kMaxCardNumber = 32767;        // card numbers are 16-bit, from 1
 
 struct ChunkHeader {
     Value FileTitle;
@@ -28,6 +30,7 @@ struct ChunkHeader {
     qint32 ChunkLength = 0;
     qint64 offset = -1;     // file position of the header
     qint64 dataOffset = -1; // file position of the data value
+    DecodeNotes notes;      // texts of the five values read with "・" for invalid bytes
 
     qint64 endOffset() const { return dataOffset + ChunkLength; }
 };
@@ -35,6 +38,7 @@ struct ChunkHeader {
 struct Chunk {
     ChunkHeader header;
     Value data;
+    DecodeNotes notes; // those of the header and of the data, offsets in the file
 };
 
 // The six bytes at the start of a file: signature and version. Fails with the error of the
@@ -60,12 +64,14 @@ std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileErro
 std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
 
 // Loads card number (editor slot 5) of the package (editor slot 6) into `column`: the card
-// slots, completed by FillNewProperties, and the header values into editor slots 8 to 12.
+// slots, completed by FillNewProperties, and the header values into editor slots 8 to 12. The
+// document remembers how many of the card's texts held bytes code page 932 cannot read.
 bool ReadCardChunk(DocState &doc, int column, FileError *error);
 
 // Writes the card in column 1 as card number (editor slot 5) of the package (editor slot 6),
-// keeping every other card byte for byte. The new package is written beside the old one,
-// flushed to disk and moved over it in one step, so a failure at any point leaves the old
+// keeping every other card byte for byte. The package is replaced through SafeFileWriter:
+// other writers wait until this one has read the old cards and renamed the new package into
+// place, a read-only package is refused, and a failure at any point, or a crash, leaves the old
 // package as it was. A missing package is created holding this card alone (card number 1).
 // With `ThisCardAlone` the package is made anew holding this card alone, whatever it held.
 enum class PackageWriteMode { KeepOtherCards, ThisCardAlone };

@@ -12,6 +12,7 @@ void DocState::clear()
 {
     for (auto &row : m_cells)
         row.fill(Value());
+    m_replacedTexts = 0;
 }
 
 void ResetDocState(DocState &doc, ItemTable &items)

@@ -28,8 +28,14 @@ public:
     // Every cell empty.
     void clear();
 
+    // The number of the open card's texts that held bytes code page 932 cannot read: they were
+    // read with "・" in place of those bytes, and a save writes them back so.
+    qint64 replacedTexts() const { return m_replacedTexts; }
+    void setReplacedTexts(qint64 n) { m_replacedTexts = n; }
+
 private:
     std::array<std::array<Value, kColumns>, kSlots> m_cells;
+    qint64 m_replacedTexts = 0;
 };
 
 // Card slots.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lumenset;
@@ -70,7 +71,15 @@ struct FailureCase {
 
 TEST_F(FileBytesTest, FailuresAreReportedWithPathAndReason)
 {
+    // A FIFO nobody writes to or reads from would hold an ordinary open for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe"_s)).constData(), 0666), 0);
+    ASSERT_TRUE(QFile(path(u"pipe"_s)).exists());
+    ASSERT_TRUE(WriteFileBytes(path(u"kept.wmf"_s), QByteArray("kept")));
+    ASSERT_TRUE(QFile::setPermissions(path(u"kept.wmf"_s), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const std::vector<FailureCase> cases = {
+        {"writing over a read-only file", true, path(u"kept.wmf"_s)},
+        {"reading a FIFO", false, path(u"pipe"_s)},
+        {"writing over a FIFO", true, path(u"pipe"_s)},
         {"reading a missing file", false, path(u"missing.bmp"_s)},
         {"reading a folder", false, dir.path()},
         {"reading without a name", false, QString()},
@@ -95,6 +104,9 @@ TEST_F(FileBytesTest, FailuresAreReportedWithPathAndReason)
             EXPECT_TRUE(bytes.isEmpty());
         }
     }
+    QByteArray kept;
+    ASSERT_TRUE(ReadFileBytes(path(u"kept.wmf"_s), kept));
+    EXPECT_EQ(kept, QByteArray("kept"));
 }
 
 TEST_F(FileBytesTest, UnreadableFileIsReported)

@@ -175,4 +175,27 @@ TEST(ParseDelimited, HostileInputStaysBounded)
     EXPECT_TRUE(lines.first().isEmpty());
 }
 
+TEST(EscapeControls, NothingPrintedCanMoveTheCursorOrStartALine)
+{
+    const struct {
+        QString text;
+        bool keepLineBreaks;
+        QString escaped;
+    } cases[] = {
+        {u"宛名 and ｶｰﾄﾞ 😀"_s, false, u"宛名 and ｶｰﾄﾞ 😀"_s},
+        {u"a\nb\tc\rd"_s, false, u"a\\x0Ab\\x09c\\x0Dd"_s},
+        {u"\x1b[31mred\x07\x7f"_s, false, u"\\x1B[31mred\\x07\\x7F"_s},
+        {QString(QChar(0)) + u"\u0085\u009b"_s, false, u"\\x00\\u0085\\u009B"_s},
+        // Lines of a message stay lines; a lone CR would overwrite the line, so it breaks too.
+        {u"one\ntwo\r\nthree\rfour\x1b"_s, true, u"one\ntwo\nthree\nfour\\x1B"_s},
+        // Bytes of a file name that is not UTF-8, and a lone surrogate.
+        {u"x"_s + QChar(0xDCFF) + QChar(0xDC83) + QChar(0xD800) + u"y"_s, false, u"x\\xFF\\x83\\uD800y"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(EscapeControls(c.text, c.keepLineBreaks), c.escaped);
+    }
+}
+
 } // namespace
+

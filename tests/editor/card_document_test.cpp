@@ -132,6 +132,19 @@ TEST_F(CardDocumentTest, TextsThatCannotBeStoredAreConfirmedFirst)
     EXPECT_TRUE(ConfirmUnmappableTexts(m_doc));
 }
 
+TEST_F(CardDocumentTest, TextsReadWithReplacementsAreConfirmedFirst)
+{
+    m_doc.setReplacedTexts(2);
+    m_messages.queueAnswer(kResultNo);
+    EXPECT_FALSE(ConfirmUnmappableTexts(m_doc));
+    ASSERT_EQ(m_messages.shown.size(), 1u);
+    EXPECT_EQ(m_messages.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(m_messages.shown[0].text.contains(u"2 個"_s)) << m_messages.shown[0].text.toStdString();
+    EXPECT_TRUE(m_messages.shown[0].text.contains(u"\"・\""_s));
+    m_messages.queueAnswer(kResultYes);
+    EXPECT_TRUE(ConfirmUnmappableTexts(m_doc));
+}
+
 TEST_F(CardDocumentTest, ExchangeFileHoldsSlotsByColumns)
 {
     const QString name = QFileInfo(NewTempFileName()).fileName();

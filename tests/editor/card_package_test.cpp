@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lumenset;
@@ -283,6 +284,98 @@ TEST_F(PackageTest, TheReplacedPackageKeepsItsPermissions)
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(p).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Writers in separate processes save different cards of one package at the same time: each
+// reads the other cards, copies them and renames, so without queueing one change is lost.
+TEST_F(PackageTest, WritersOfOnePackageAtOnceKeepEveryChange)
+{
+    constexpr int kCards = 4;
+    const QString p = path(u"shared.qkx"_s);
+    QList<QByteArray> chunks;
+    for (int i = 1; i <= kCards; ++i) {
+        Value data = CardData(u"S"_s);
+        data.set(12, Value::bytes(QByteArray(1 << 20, char('a' + i)))); // large enough to take a while
+        chunks << ChunkBytes(u"old"_s, data);
+    }
+    ASSERT_TRUE(WriteFile(p, PackageBytes(chunks)));
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<pid_t> children;
+        for (int card = 1; card <= kCards; ++card) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                DocState doc = documentFor(p, card, CardData(u"W"_s, card));
+                doc.editor(EditorSlot::FileTitle) = Value::text(u"round %1 card %2"_s.arg(round).arg(card));
+                _exit(WritePackage(doc, nullptr) ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const auto headers = ReadChunkHeaders(p, nullptr);
+        ASSERT_TRUE(headers);
+        ASSERT_EQ(headers->size(), kCards);
+        for (int card = 1; card <= kCards; ++card)
+            EXPECT_EQ(headers->at(card - 1).FileTitle.toText(), u"round %1 card %2"_s.arg(round).arg(card));
+    }
+    EXPECT_EQ(strayFiles({u"shared.qkx"_s}), QStringList());
+}
+
+TEST_F(PackageTest, AReadOnlyPackageIsRefusedAndKept)
+{
+    const QString p = threeCards();
+    const QByteArray before = ReadFile(p);
+    ASSERT_EQ(chmod(QFile::encodeName(p).constData(), 0444), 0);
+    FileError error;
+    EXPECT_FALSE(WritePackage(documentFor(p, 2, CardData(u"N"_s)), &error));
+    EXPECT_TRUE(error.description.contains(u"読み取り専用"_s)) << error.description.toStdString();
+    EXPECT_TRUE(error.description.contains(p));
+    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
+}
+
+// Texts whose bytes code page 932 cannot read are counted where the card is read, in the
+// header values and in the card's data alike; valid texts, "・" itself included, are not.
+TEST_F(PackageTest, ReadingACardCountsTextsItCouldNotRead)
+{
+    auto rawText = [](const QByteArray &bytes) -> QByteArray {
+        QByteArray out = QByteArray::fromHex("0800") + QByteArray(2, '\0') + bytes;
+        qToLittleEndian<quint16>(quint16(bytes.size()), out.data() + 2);
+        return out;
+    };
+    const QByteArray data = Encoded(CardData(u"A"_s));
+    auto chunk = [&](const QByteArray &title, const QByteArray &description) -> QByteArray {
+        return title + description + Encoded(Value::text(QString())).repeated(2) + Encoded(Value())
+            + Int32Bytes(qint32(data.size())) + data;
+    };
+    const QByteArray valid = rawText("\x81\x45 ok"); // "・ ok"
+    const struct {
+        const char *name;
+        QByteArray chunk;
+        qint64 replaced;
+    } cases[] = {
+        {"valid texts", chunk(valid, valid), 0},
+        {"a lead byte at the end of the title", chunk(rawText("ab\x82"), valid), 1},
+        {"an undefined pair in both texts", chunk(rawText("\x85\x40"), rawText("x\xEB\x40")), 2},
+        {"a header too long for one read", chunk(rawText(QByteArray(600, 'x')), rawText("\x85\x40")), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(u"lossy.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, PackageBytes({c.chunk})));
+        DocState doc;
+        doc.editor(EditorSlot::PackagePath) = Value::text(p);
+        doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+        FileError error;
+        ASSERT_TRUE(ReadCardChunk(doc, 1, &error)) << error.description.toStdString();
+        EXPECT_EQ(doc.replacedTexts(), c.replaced);
+    }
 }
 
 } // namespace

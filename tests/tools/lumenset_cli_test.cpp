@@ -1,11 +1,11 @@
 // The lumenset program run as a process on packages in a temporary folder.
 #include "../editor/package_fixture.h"
+#include "lumenset_process.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,21 +14,6 @@ using namespace lumenset;
 using namespace lumenset::testing;
 
 namespace {
-
-struct ProcessRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ProcessRun Lumenset(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(LUMENSET_PROGRAM), args);
-    process.waitForFinished(60000);
-    return ProcessRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 class LumensetCli : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 // lumenset: the kit's command-line program. Messages go to standard error.
 #include "common/message_box.h"
+#include "common/system_file.h"
+#include "common/text_routines.h"
 #include "editor/frame/messages.h"
 #include "package_commands.h"
 #include "print_command.h"
@@ -45,7 +47,11 @@ int main(int argc, char *argv[])
     lumenset::SetMessagePresenter(&presenter);
     lumenset::InstallEditorErrorReporter();
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    // The arguments as the system's bytes (the application took its own options out of argv):
+    // a file name that is not valid UTF-8 still names its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << lumenset::DecodeFileName(QByteArray(argv[i]));
     if (args.isEmpty()) {
         PrintUsage(stderr);
         return 2;
@@ -70,7 +76,7 @@ int main(int argc, char *argv[])
         return lumenset::RunRender(rest);
     if (command == QStringLiteral("print"))
         return lumenset::RunPrint(rest);
-    std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", command.toLocal8Bit().constData());
+    std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", lumenset::EscapeControls(command).toUtf8().constData());
     PrintUsage(stderr);
     return 2;
 }

@@ -8,6 +8,9 @@
 #include "editor/frame/messages.h"
 #include "editor/items/item_table.h"
 
+#include "common/system_file.h"
+#include "common/text_routines.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -38,8 +41,8 @@ std::optional<PackageArgs> ReadPackageArgs(const QStringList &args, const char *
         if (args.at(i) == u"--card"_s && i + 1 < args.size()) {
             bool ok = false;
             const int n = args.at(++i).toInt(&ok);
-            if (!ok || n < 1) {
-                std::fprintf(stderr, "lumenset: --card takes a card number from 1\n");
+            if (!ok || n < 1 || n > kMaxCardNumber) {
+                std::fprintf(stderr, "lumenset: --card takes a card number from 1 to %d\n", kMaxCardNumber);
                 return std::nullopt;
             }
             result.card = n;
@@ -72,7 +75,17 @@ std::optional<QList<ChunkHeader>> Headers(const QString &path)
     return headers;
 }
 
-bool CheckSignature(const QString &path, QByteArray &signature)
+QString HeaderJson(const ChunkHeader &h)
+{
+    return u"{\"FileTitle\":"_s + ValueJson(h.FileTitle) + u",\"FileDescript\":"_s + ValueJson(h.FileDescript)
+        + u",\"FileCreator\":"_s + ValueJson(h.FileCreator) + u",\"FileJunre\":"_s + ValueJson(h.FileJunre)
+        + u",\"FilePict\":"_s + ValueJson(h.FilePict) + u",\"ChunkLength\":"_s + QString::number(h.ChunkLength)
+        + u"}"_s;
+}
+
+} // namespace
+
+bool CheckPackage(const QString &path, QByteArray *signature)
 {
     FileError error;
     const std::optional<QByteArray> read = ReadPackageSignature(path, &error);
@@ -84,32 +97,31 @@ bool CheckSignature(const QString &path, QByteArray &signature)
         ShowMessage(3, Value::text(path));
         return false;
     }
-    signature = *read;
+    if (!IsReadablePackageVersion(*read)) {
+        const QString version = QString::fromLatin1(read->mid(3));
+        ShowMessage(10, Value::text(path + u": "_s
+                                    + (version.isEmpty() ? u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞの版がありません"_s
+                                                         : u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞの版 \""_s + version + u"\" は読めません"_s)
+                                    + u" (読める版は \"000\" と \"100\")。"_s));
+        return false;
+    }
+    if (signature)
+        *signature = *read;
     return true;
 }
-
-QString HeaderJson(const ChunkHeader &h)
-{
-    return u"{\"FileTitle\":"_s + ValueJson(h.FileTitle) + u",\"FileDescript\":"_s + ValueJson(h.FileDescript)
-        + u",\"FileCreator\":"_s + ValueJson(h.FileCreator) + u",\"FileJunre\":"_s + ValueJson(h.FileJunre)
-        + u",\"FilePict\":"_s + ValueJson(h.FilePict) + u",\"ChunkLength\":"_s + QString::number(h.ChunkLength)
-        + u"}"_s;
-}
-
-} // namespace
 
 int RunList(const QStringList &args)
 {
     const auto parsed = ReadPackageArgs(args, "list PKG");
-    QByteArray signature;
-    if (!parsed || !CheckSignature(parsed->path, signature))
+    if (!parsed || !CheckPackage(parsed->path))
         return 1;
     const auto headers = Headers(parsed->path);
     if (!headers)
         return 1;
+    // Titles may hold anything: one card is one line, whatever its title.
     for (int i = 0; i < headers->size(); ++i) {
         const ChunkHeader &h = headers->at(i);
-        Print(QString::number(i + 1) + u"\t"_s + h.FileTitle.toText() + u"\t"_s + QString::number(h.ChunkLength)
+        Print(QString::number(i + 1) + u"\t"_s + EscapeControls(h.FileTitle.toText()) + u"\t"_s + QString::number(h.ChunkLength)
               + u"\n"_s);
     }
     return 0;
@@ -119,7 +131,7 @@ int RunDump(const QStringList &args)
 {
     const auto parsed = ReadPackageArgs(args, "dump PKG [--card N]");
     QByteArray signature;
-    if (!parsed || !CheckSignature(parsed->path, signature))
+    if (!parsed || !CheckPackage(parsed->path, &signature))
         return 1;
     const auto headers = Headers(parsed->path);
     if (!headers)
@@ -130,9 +142,10 @@ int RunDump(const QStringList &args)
         return 1;
     }
 
-    QFile file(parsed->path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportOpenError(parsed->path, OpenFailureFor(parsed->path));
+    QFile file;
+    FileError openError;
+    if (!OpenRegularFile(file, parsed->path, false, &openError)) {
+        ReportOpenError(parsed->path, openError);
         return 1;
     }
     QStringList cards;
@@ -168,6 +181,8 @@ int RunResave(const QStringList &args)
         Usage("resave PKG --card N");
         return 1;
     }
+    if (!CheckPackage(parsed->path))
+        return 1;
     DocState doc;
     ItemTable items;
     ResetDocState(doc, items);
@@ -176,10 +191,14 @@ int RunResave(const QStringList &args)
     if (OpenCard(doc, items) != OpenResult::Opened)
         return 1;
     // As File Save does: the live item table goes into the card, then the card into its package.
+    // The question about texts that would change has nobody to answer it here: it is printed and
+    // the card is not saved.
     doc.card(CardSlot::ItemTable) = items.toValue();
-    if (!ConfirmUnmappableTexts(doc) || !SaveCard(doc))
+    if (!ConfirmUnmappableTexts(doc)) {
+        std::fputs("lumenset: the card was not saved: texts would change (see above)\n", stderr);
         return 1;
-    return 0;
+    }
+    return SaveCard(doc) ? 0 : 1;
 }
 
 } // namespace lumenset

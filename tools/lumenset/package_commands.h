@@ -1,9 +1,17 @@
 // lumenset's commands on card packages: list, dump, resave. Each returns the exit status.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 namespace lumenset {
+
+// Checks, before anything else is read, that `path` is a package this program reads, with the
+// same messages for every command: a file that cannot be opened or is not a regular file
+// (messages 5, 4 or 10 with the system's reason), no "QKX" signature (message 3), a version
+// other than "000" and "100", or none (message 10). Gives the six signature bytes.
+bool CheckPackage(const QString &path, QByteArray *signature = nullptr);
 
 int RunList(const QStringList &args);
 int RunDump(const QStringList &args);

@@ -1,5 +1,7 @@
 #include "print_command.h"
 
+#include "package_commands.h"
+
 #include "editor/document/card_document.h"
 #include "editor/document/doc_state.h"
 #include "editor/draw/render_card.h"
@@ -121,6 +123,8 @@ int RunPrint(const QStringList &args)
     const std::optional<PrintArgs> parsed = Parse(args);
     if (!parsed)
         return 2;
+    if (!CheckPackage(parsed->package))
+        return 1;
     DocState doc;
     ItemTable items;
     ResetDocState(doc, items);

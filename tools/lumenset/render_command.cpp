@@ -1,5 +1,10 @@
 #include "render_command.h"
 
+#include "package_commands.h"
+
+#include "common/text_routines.h"
+#include "editor/document/card_package.h"
+
 #include "editor/document/card_document.h"
 #include "editor/document/doc_state.h"
 #include "editor/draw/page_units.h"
@@ -53,7 +58,7 @@ std::optional<RenderArgs> Parse(const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         std::optional<int> n;
         if (a == u"--card"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, 32767, "--card")))
+            if (!(n = Number(args.at(++i), 1, kMaxCardNumber, "--card")))
                 return std::nullopt;
             r.card = *n;
         } else if (a == u"--zoom"_s && hasValue) {
@@ -82,7 +87,7 @@ std::optional<RenderArgs> Parse(const QStringList &args)
 
 void Fail(const QString &text)
 {
-    std::fprintf(stderr, "lumenset: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "lumenset: %s\n", EscapeControls(text).toUtf8().constData());
 }
 
 // The canvas path (modes 2): an image or an SVG of the page at the zoom.
@@ -174,6 +179,8 @@ int RunRender(const QStringList &args)
         return 2;
     }
 
+    if (!CheckPackage(parsed->package))
+        return 1;
     DocState doc;
     ItemTable items;
     ResetDocState(doc, items);
