@@ -10,6 +10,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
   libwmf-bin fonts-urw-base35 poppler-utils
+  # scripts/check-install.sh: the Debian package (dpkg-shlibdeps), desktop entries, file types
+  # (xdg-mime's generic path uses File::MimeInfo's mimetype), window list and screenshot
+  dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  x11-utils x11-apps netpbm
 )
 
 missing=()
