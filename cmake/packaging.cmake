@@ -1,7 +1,9 @@
 # The Debian package: `cpack -G DEB` in the build folder makes lumenset_<version>_<arch>.deb
 # from the install rules. The libraries come from dpkg-shlibdeps; what the programs load by
 # name is declared: the Japanese fonts they draw with (common/ui/japanese_fonts.cpp and the
-# face substitutions), Qt's platform plugins, and the SVG icon engine for the window icons.
+# face substitutions) and Qt's platform plugins. The SVG icon engine of the window icons is in
+# libqt6svg6, which dpkg-shlibdeps already adds for lumenset's SVG output
+# (scripts/check-install.sh makes sure it stays).
 set(CPACK_PACKAGE_NAME lumenset)
 set(CPACK_PACKAGE_VENDOR Orvane)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese card and label designer: card editor, composers and command-line tool")
@@ -18,6 +20,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, fonts-noto-cjk, qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, fonts-noto-cjk, qt6-qpa-plugins")
 
 include(CPack)
