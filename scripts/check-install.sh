@@ -25,7 +25,7 @@ for f in usr/bin/pellin usr/bin/korvel usr/bin/trillet usr/bin/lumenset usr/shar
          usr/share/mime/packages/lumenset.xml usr/share/icons/hicolor/scalable/apps/pellin.svg; do
   [ -f "$stage/$f" ] || fail "not installed: /$f"
 done
-# The staged program runs from where it lies (no path into the build tree is left in it).
+# The staged program starts on its own, away from the build tree.
 "$stage/usr/bin/pellin" --version
 
 echo "== desktop entries"
