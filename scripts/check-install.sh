@@ -86,6 +86,16 @@ for need in libqt6widgets6 libicu72 fonts-ipafont fonts-noto-cjk qt6-qpa-plugins
   [[ $depends == *"$need"* ]] || fail "the package does not depend on $need: $depends"
 done
 
+echo "== on a fresh Debian 12: apt resolves the package from nothing installed"
+if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
+  : >"$work/no-packages"
+  plan=$(apt-get install -s -o Dir::State::status="$work/no-packages" "$root/$deb" 2>&1) || fail "$plan"
+  grep -q '^Inst lumenset ' <<<"$plan" || fail "$plan"
+  echo "$(grep -c '^Inst ' <<<"$plan") packages to install, lumenset among them"
+else
+  echo "skipped: no package lists (apt-get update)"
+fi
+
 echo "== install with apt"
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --reinstall "$root/$deb" >/dev/null
 dpkg-query -W lumenset
