@@ -2,8 +2,9 @@
 # Installs the build in build/ the ways a user gets it and checks that the desktop sees it:
 # `cmake --install` into a staging folder, the desktop entries validated, the file types and
 # the default application found by xdg-mime in a private data folder, the Debian package built,
-# listed and installed with apt, and the installed card editor started under a virtual display
-# on a sample card, with a screenshot kept in build/install-check/.
+# listed, resolved by apt as on a fresh Debian 12 and installed with apt, and the installed card
+# editor started under a virtual display on a sample card, with a screenshot kept in
+# build/install-check/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
