@@ -1,5 +1,7 @@
 // Korvel, the card composer.
+#include "common/program_switches.h"
 #include "common/ui/japanese_fonts.h"
+#include "common/ui/program_identity.h"
 #include "common/ui/widget_message_presenter.h"
 
 #include <QApplication>
@@ -7,8 +9,16 @@
 
 int main(int argc, char *argv[])
 {
+    const lumenset::ProgramAbout about{"korvel", LUMENSET_VERSION_TEXT, "",
+                                       "The card composer of Lumenset: gathers cards from several card packages (.qkx)\n"
+                                       "into one. It reads no arguments.\n"};
+    if (const std::optional<int> status = lumenset::AnswerStandardSwitches(argc, argv, about))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Card Composer"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMENSET_VERSION_TEXT));
+    lumenset::SetProgramIdentity(QStringLiteral("korvel"));
     lumenset::InstallJapaneseFonts();
     lumenset::WidgetMessagePresenter presenter;
     lumenset::SetMessagePresenter(&presenter);

@@ -10,7 +10,12 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
   libwmf-bin fonts-urw-base35 poppler-utils
+  # the page setup's gLabels sheets; the printing system with a PDF queue for the printing tests
   glabels-data cups printer-driver-cups-pdf
+  # scripts/check-install.sh: the Debian package (dpkg-shlibdeps), desktop entries, file types
+  # (xdg-mime's generic path uses File::MimeInfo's mimetype), window list and screenshot
+  dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  x11-utils x11-apps netpbm
 )
 
 missing=()

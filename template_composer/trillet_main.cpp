@@ -1,5 +1,7 @@
 // Trillet, the template composer.
+#include "common/program_switches.h"
 #include "common/ui/japanese_fonts.h"
+#include "common/ui/program_identity.h"
 #include "common/ui/widget_message_presenter.h"
 
 #include <QApplication>
@@ -7,8 +9,16 @@
 
 int main(int argc, char *argv[])
 {
+    const lumenset::ProgramAbout about{"trillet", LUMENSET_VERSION_TEXT, "",
+                                       "The template composer of Lumenset: builds template packages (.qkm) from Orvane\n"
+                                       "database files (.qkb). It reads no arguments.\n"};
+    if (const std::optional<int> status = lumenset::AnswerStandardSwitches(argc, argv, about))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Template Composer"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMENSET_VERSION_TEXT));
+    lumenset::SetProgramIdentity(QStringLiteral("trillet"));
     lumenset::InstallJapaneseFonts();
     lumenset::WidgetMessagePresenter presenter;
     lumenset::SetMessagePresenter(&presenter);

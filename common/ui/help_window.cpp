@@ -1,10 +1,8 @@
 #include "common/ui/help_window.h"
 
-#include "common/data_files.h"
+#include "common/installed_files.h"
 #include "common/message_box.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -14,14 +12,9 @@ namespace lumenset {
 
 using namespace Qt::StringLiterals;
 
-QString HelpPagePath(const QString &fileName)
-{
-    return DataFilePath(fileName);
-}
-
 QWidget *ShowHelpPage(QWidget *owner, const QString &fileName, const QString &title)
 {
-    const QString path = HelpPagePath(fileName);
+    const QString path = DataFilePath(fileName);
     if (!QFileInfo(path).isFile()) {
         PresentMessage({title, u"ﾍﾙﾌﾟ ﾌｧｲﾙが見つかりません:\n"_s + path, MessageIcon::Information, MessageButtons::Ok});
         return nullptr;

@@ -1,6 +1,6 @@
 #include "editor/print/sheet_catalogue.h"
 
-#include "common/data_files.h"
+#include "common/installed_files.h"
 
 #include <QDir>
 #include <QFile>

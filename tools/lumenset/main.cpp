@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,19 @@ void PrintUsage(FILE *to)
 
 int main(int argc, char *argv[])
 {
+    // Help and the version are answered before the application exists, so they need no platform.
+    if (argc > 1) {
+        const std::string_view command(argv[1]);
+        if (command == "help" || command == "--help" || command == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (command == "version" || command == "--version") {
+            std::printf("lumenset %s\n", LUMENSET_VERSION_TEXT);
+            return 0;
+        }
+    }
+
     // Drawing needs the platform's fonts and painting, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,14 +71,6 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString command = args.first();
-    if (command == QStringLiteral("help") || command == QStringLiteral("--help")) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (command == QStringLiteral("version") || command == QStringLiteral("--version")) {
-        std::printf("lumenset %s\n", LUMENSET_VERSION_TEXT);
-        return 0;
-    }
     const QStringList rest = args.mid(1);
     if (command == QStringLiteral("list"))
         return lumenset::RunList(rest);
