@@ -9,7 +9,7 @@ packages=(
   libicu-dev googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
-  libwmf-bin fonts-urw-base35 poppler-utils
+  libwmf-bin fonts-urw-base35 poppler-utils libemf2svg-dev
 )
 
 missing=()
