@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace lumenset {
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,26 @@ bool IsEnhancedMetafile(const QByteArray &bytes)
         && bytes.mid(40, 4) == QByteArrayView(" EMF");
 }
 
+// The image the data offers: Qt's own image, else the first image format Qt can read (what
+// another program may offer alone, such as "image/png").
+QImage ImageOf(const QMimeData *data)
+{
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return image;
+    }
+    const QStringList formats = data->formats();
+    for (const QString &format : formats) {
+        if (!format.startsWith(u"image/"_s) || format == WmfMimeType() || format == EmfMimeType())
+            continue;
+        const QImage image = QImage::fromData(data->data(format));
+        if (!image.isNull())
+            return image;
+    }
+    return QImage();
+}
+
 } // namespace
 
 QString WmfMimeType()
@@ -36,7 +58,12 @@ QString EmfMimeType()
 
 bool HoldsPicture(const QMimeData *data)
 {
-    return data && (data->hasImage() || data->hasFormat(WmfMimeType()) || data->hasFormat(EmfMimeType()));
+    if (!data)
+        return false;
+    if (data->hasImage())
+        return true;
+    const QStringList formats = data->formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString &f) { return f.startsWith(u"image/"_s); });
 }
 
 QByteArray PictureFileBytes(const QMimeData *data)
@@ -53,9 +80,7 @@ QByteArray PictureFileBytes(const QMimeData *data)
         if (IsEnhancedMetafile(bytes))
             return bytes;
     }
-    if (data->hasImage())
-        return BitmapFileBytes(qvariant_cast<QImage>(data->imageData()));
-    return QByteArray();
+    return BitmapFileBytes(ImageOf(data));
 }
 
 QMimeData *PictureMimeData(const QByteArray &fileBytes, const QImage &image)

@@ -16,7 +16,7 @@ namespace lumenset {
 QString WmfMimeType();
 QString EmfMimeType();
 
-// True when the data offers a picture: a metafile of ours or any image.
+// True when the data offers a picture: a metafile of ours or an image of any format.
 bool HoldsPicture(const QMimeData *data);
 
 // The file bytes of the data's picture: a metafile's bytes, else its image as a bitmap file;
