@@ -31,16 +31,24 @@ int Pixels(double twips, double tpp)
     return int(std::lround(twips / tpp));
 }
 
-// A read-only field: the button face's colour, no border, text that cannot be changed.
+// Text that cannot be changed, on the button face's colour. It is reached by a click (to copy
+// from it) rather than by Tab, so that the keyboard starts in the first field one can edit.
+void MakeReadOnly(QLineEdit *field)
+{
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    field->setPalette(palette);
+}
+
+// A read-only field: as above, without a border.
 QLineEdit *ReadOnlyField(QWidget *parent, const QString &name)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
-    field->setReadOnly(true);
+    MakeReadOnly(field);
     field->setFrame(false);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    field->setPalette(palette);
     return field;
 }
 
@@ -160,12 +168,8 @@ dlgFileDoc::dlgFileDoc(FileDocForm form, QWidget *parent, PreviewPictureServices
 
     txtTitle = new QLineEdit(this);
     txtTitle->setObjectName(u"txtTitle"_s);
-    if (!editor) {
-        txtTitle->setReadOnly(true);
-        QPalette palette = txtTitle->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-        txtTitle->setPalette(palette);
-    }
+    if (!editor)
+        MakeReadOnly(txtTitle);
     label(u"ﾀｲﾄﾙ(&T):"_s, txtTitle);
     cboJunre = new QComboBox(this);
     cboJunre->setObjectName(u"cboJunre"_s);
