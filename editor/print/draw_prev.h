@@ -36,8 +36,9 @@ QSize SheetSize(const DocState &doc);
 // Draws the layout preview of the open card: the live item table is copied into card slot 5
 // and drawn as the screen draws it (items that are not printed included), measured on the
 // reference surface. Returns the placeable metafile's bytes (bounds: the sheet in twips, 1000
-// units per inch), or nothing when the card has no usable size or the sheet does not fit the
-// 16-bit numbers of the format; the caller reports that (the editor's message 7).
+// units per inch), or nothing when the card has no usable size, the layout has more than the 32
+// columns or rows the page setup allows, or the sheet does not fit the 16-bit numbers of the
+// format; the caller reports that (the editor's message 7).
 std::optional<QByteArray> DrawPrev(DocState &doc, ItemTable &items);
 
 } // namespace lumenset
