@@ -9,7 +9,7 @@ packages=(
   libicu-dev googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
-  libwmf-bin fonts-urw-base35 poppler-utils
+  libwmf-bin fonts-urw-base35 poppler-utils libemf2svg-dev
   # the page setup's gLabels sheets; the printing system with a PDF queue for the printing tests
   glabels-data cups printer-driver-cups-pdf
   # scripts/check-install.sh: the Debian package (dpkg-shlibdeps), desktop entries, file types

@@ -171,19 +171,28 @@ std::optional<QByteArray> WmfBytes(const Metafile &metafile)
     return header + body;
 }
 
-bool SavePlaceableMetafile(const Metafile &metafile, const QString &path, int width, int height)
+std::optional<QByteArray> PlaceableMetafileBytes(const Metafile &metafile, int width, int height)
 {
-    const std::optional<QByteArray> wmf =
-        width >= 0 && width <= 0xFFFF && height >= 0 && height <= 0xFFFF ? WmfBytes(metafile) : std::nullopt;
-    if (!wmf) {
-        ShowMessage(7);
-        return false;
-    }
+    if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF)
+        return std::nullopt;
+    const std::optional<QByteArray> wmf = WmfBytes(metafile);
+    if (!wmf)
+        return std::nullopt;
     PlaceableHeader header;
     header.right = quint16(width);
     header.bottom = quint16(height);
     header.unitsPerInch = 1000;
-    return WriteFileBytes(path, PlaceableHeaderBytes(header) + *wmf);
+    return PlaceableHeaderBytes(header) + *wmf;
+}
+
+bool SavePlaceableMetafile(const Metafile &metafile, const QString &path, int width, int height)
+{
+    const std::optional<QByteArray> bytes = PlaceableMetafileBytes(metafile, width, height);
+    if (!bytes) {
+        ShowMessage(7);
+        return false;
+    }
+    return WriteFileBytes(path, *bytes);
 }
 
 } // namespace lumenset

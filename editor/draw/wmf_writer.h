@@ -15,11 +15,14 @@ struct Metafile;
 // field the format has for it (a coordinate beyond -32768 to 32767, for instance).
 std::optional<QByteArray> WmfBytes(const Metafile &metafile);
 
-// Writes the placeable metafile file: the 22-byte header (key, handle 0, bounds (0, 0) to
+// The bytes of a placeable metafile file: the 22-byte header (key, handle 0, bounds (0, 0) to
 // (width, height) in twips, 1000 units per inch, reserved 0, checksum) followed by the
-// standard metafile bytes. A page or a recording that the format cannot express (width or
-// height outside 0 to 65535, or WmfBytes refusing) shows message 7 and writes nothing; a
-// failed write shows message 10. True when the file is written.
+// standard metafile bytes. Nothing when the format cannot express the page or the recording
+// (width or height outside 0 to 65535, or WmfBytes refusing).
+std::optional<QByteArray> PlaceableMetafileBytes(const Metafile &metafile, int width, int height);
+
+// Writes the placeable metafile file of PlaceableMetafileBytes. What the format cannot express
+// shows message 7 and writes nothing; a failed write shows message 10. True when the file is written.
 bool SavePlaceableMetafile(const Metafile &metafile, const QString &path, int width, int height);
 
 } // namespace lumenset

@@ -1,13 +1,11 @@
 #include "editor/window/edit_commands.h"
 
-#include "common/file_bytes.h"
-#include "common/temp_files.h"
+#include "common/ui/clipboard_pictures.h"
 #include "editor/document/item_clipboard.h"
 #include "editor/items/item_operations.h"
 #include "editor/window/frm_node.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -86,15 +84,13 @@ bool EditCommands::pasteBitmap(const QMimeData *data)
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return false;
-    const QString file = NewTempFileName(u"bmp"_s);
     const qint16 id = m_node->NodeCreate(2, 0, 0, 100, 100, true);
     if (id == 0)
         return false;
-    QByteArray bytes;
-    if (!file.isEmpty() && image.convertToFormat(QImage::Format_RGB888).save(file, "BMP") && ReadFileBytes(file, bytes))
+    const QByteArray bytes = BitmapFileBytes(image);
+    if (!bytes.isEmpty())
         m_state->items.setCell(id, ItemColumn::Picture, Value::bytes(bytes));
     m_state->items.setCell(id, ItemColumn::SizeMode, Value::int32(2));
-    DeleteTempFile(QFileInfo(file).fileName());
     m_node->setID(id);
     return true;
 }

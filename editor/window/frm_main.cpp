@@ -124,7 +124,7 @@ void frmMain::buildMenus()
         return a;
     };
     const auto later = [this, &add](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key) {
-        // Commands of the print, page, properties and merge-field dialogs arrive with them.
+        // Commands of the print, page and merge-field dialogs arrive with them.
         add(menu, name, caption, key, nullptr)->setEnabled(false);
     };
 
@@ -136,7 +136,8 @@ void frmMain::buildMenus()
     add(m_mnuFile, "mnuFileSaveAs", u"名前を付けて保存(&A)..."_s, QKeySequence(), nullptr);
     connect(action(u"mnuFileSaveAs"_s), &QAction::triggered, this, [this] { mnuFileSaveAs(); });
     m_mnuFile->addSeparator();
-    later(m_mnuFile, "mnuFileDoc", u"ﾌﾟﾛﾊﾟﾃｨ(&I)"_s, QKeySequence());
+    add(m_mnuFile, "mnuFileDoc", u"ﾌﾟﾛﾊﾟﾃｨ(&I)"_s, QKeySequence(), nullptr);
+    connect(action(u"mnuFileDoc"_s), &QAction::triggered, this, [this] { xMnuFileDoc(); });
     m_mnuFile->addSeparator();
     add(m_mnuFile, "mnuFilePrn", u"印刷(&P)..."_s, QKeySequence(u"Ctrl+P"_s), &frmMain::mnuFilePrn);
     later(m_mnuFile, "mnuFilePrnPrev", u"ﾚｲｱｳﾄの確認(&V)..."_s, QKeySequence());

@@ -2,6 +2,7 @@
 // palette, the canvas with its scroll bars, the file commands and the close sequence.
 #pragma once
 
+#include "common/ui/file_dialogs.h"
 #include "editor/draw/render_card.h"
 #include "editor/print/sheet_layout.h"
 #include "editor/frame/recent_files.h"
@@ -26,15 +27,6 @@ class CanvasTool;
 class EditCommands;
 class frmNode;
 class frmProp;
-
-// What a file dialog is asked for; tests answer these without showing a dialog.
-struct FileDialogRequest {
-    enum Kind { Open, Save } kind = Open;
-    QString title;
-    QString folder;
-    QString fileName;
-    QStringList filters; // "ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)" …; the first is chosen
-};
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -68,6 +60,8 @@ public:
     bool mnuFileSaveAs();
     void mnuRecent(int index);
     void OpenDroppedFiles(const QStringList &paths);
+    // The document properties; true when they were accepted (the card is then modified).
+    bool xMnuFileDoc();
     // The save-changes question when the card is modified; false when the user cancels.
     bool CheckSaveChanges();
 
@@ -84,7 +78,7 @@ public:
     void mnuHelpAbout();
 
     // Tests answer file dialogs and the grid dialog here; by default the real dialogs show.
-    std::function<QString(const FileDialogRequest &)> chooseFile;
+    ChooseFile chooseFile;
     // Tests set up the printer here instead of the print dialog; false cancels.
     std::function<bool(QPrinter &)> choosePrinter;
     // Whether a print fills the label sheet, and from which label; the print dialog sets them.

@@ -3,6 +3,7 @@
 
 #include "common/path_routines.h"
 #include "common/ui/help_window.h"
+#include "common/ui/hourglass.h"
 #include "common/ui/window_placing.h"
 #include "editor/document/card_document.h"
 #include "editor/document/merge_fields.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace lumenset {
@@ -29,34 +29,11 @@ const QString kPackageFilter = u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)"_s;
 const QString kMetafileFilter = u"Windows ﾒﾀﾌｧｲﾙ (*.wmf)"_s;
 const QString kAllFilesFilter = u"すべてのﾌｧｲﾙ  (*)"_s;
 
-// Keeps the hourglass up for a scope.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 QString frmMain::askForFile(const FileDialogRequest &request)
 {
-    if (chooseFile)
-        return chooseFile(request);
-    QFileDialog dialog(this, request.title, request.folder, request.filters.join(u";;"_s));
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (request.kind == FileDialogRequest::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.fileName.isEmpty())
-            dialog.selectFile(request.fileName);
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (ShowDialog(&dialog, this) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    if (request.kind == FileDialogRequest::Save)
-        return WithFilterExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter());
-    return dialog.selectedFiles().first();
+    return ChooseFileWith(chooseFile, request, this);
 }
 
 void frmMain::newDocumentState()
@@ -154,6 +131,10 @@ bool frmMain::mnuFileSaveAs()
     };
     m_state.doc.editor(EditorSlot::PackagePath) = Value::text(path);
     m_state.doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+    if (!xMnuFileDoc()) {
+        restore();
+        return false;
+    }
 
     if (m_state.doc.card(CardSlot::MergeFields).dimensions() == 0) {
         const int answer = ShowMessage(2);

@@ -2,6 +2,10 @@
 #include "../editor/package_fixture.h"
 #include "lumenset_process.h"
 
+#include "editor/document/card_document.h"
+#include "editor/document/doc_state.h"
+#include "editor/items/item_table.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +55,44 @@ TEST_F(LumensetCli, ListsCardsWithTitlesAndLengths)
     EXPECT_TRUE(lines[0].startsWith(u"1\t宛名\t"_s));
     EXPECT_TRUE(lines[1].startsWith(u"2\tはがき\t"_s));
     EXPECT_GT(lines[1].section(u'\t', 2).toInt(), 0);
+}
+
+TEST_F(LumensetCli, DumpShowsTheDocumentPropertiesTheEditorSaved)
+{
+    // A card saved with its properties and a preview picture (bytes of any image file).
+    DocState doc;
+    ItemTable items;
+    ResetDocState(doc, items);
+    QByteArray picture("\xD7\xCD\xC6\x9A", 4);
+    for (int i = 0; i < 300; ++i)
+        picture.append(char(i * 7));
+    const QString path = QDir(m_dir.path()).filePath(u"props.qkx"_s);
+    doc.editor(EditorSlot::PackagePath) = Value::text(path);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(1);
+    doc.editor(EditorSlot::FileTitle) = Value::text(u"年賀状"_s);
+    doc.editor(EditorSlot::FileJunre) = Value::text(u"アドレス : はがきと封筒"_s);
+    doc.editor(EditorSlot::FileCreator) = Value::text(u"山田"_s);
+    doc.editor(EditorSlot::FileDescript) = Value::text(u"一行目\r\n二行目"_s);
+    doc.editor(EditorSlot::FilePict) = Value::bytes(picture);
+    ASSERT_TRUE(SaveCard(doc, PackageWriteMode::ThisCardAlone));
+
+    m_package = path;
+    const QJsonObject header = dump()[u"cards"_s].toArray()[0][u"header"_s].toObject();
+    EXPECT_EQ(header[u"FileTitle"_s].toObject()[u"value"_s].toString(), u"年賀状"_s);
+    EXPECT_EQ(header[u"FileJunre"_s].toObject()[u"value"_s].toString(), u"アドレス : はがきと封筒"_s);
+    EXPECT_EQ(header[u"FileCreator"_s].toObject()[u"value"_s].toString(), u"山田"_s);
+    EXPECT_EQ(header[u"FileDescript"_s].toObject()[u"value"_s].toString(), u"一行目\r\n二行目"_s);
+    EXPECT_EQ(QByteArray::fromBase64(header[u"FilePict"_s].toObject()[u"base64"_s].toString().toLatin1()), picture);
+
+    // Opened again, the card has the same picture bytes.
+    DocState again;
+    ItemTable againItems;
+    ResetDocState(again, againItems);
+    again.editor(EditorSlot::PackagePath) = Value::text(path);
+    again.editor(EditorSlot::CardNumber) = Value::int16(1);
+    ASSERT_EQ(OpenCard(again, againItems), OpenResult::Opened);
+    EXPECT_EQ(again.editor(EditorSlot::FilePict).byteData(), picture);
+    EXPECT_EQ(again.editor(EditorSlot::FileTitle), Value::text(u"年賀状"_s));
 }
 
 TEST_F(LumensetCli, DumpKeepsEveryValuesType)

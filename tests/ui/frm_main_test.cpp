@@ -3,6 +3,8 @@
 // boxes through the recording presenter.
 #include "editor/window/frm_main.h"
 
+#include "common/ui/dlg_file_doc.h"
+
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "common/ui/window_placing.h"
@@ -15,6 +17,7 @@
 #include "editor/window/editor_startup.h"
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
+#include "modal_answer.h"
 
 #include <QAction>
 #include <QScreen>
@@ -28,7 +31,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -60,6 +65,17 @@ private:
             chunks << ChunkBytes(t, CardData(t, 2));
         WriteFile(path(name), PackageBytes(chunks));
         return path(name);
+    }
+
+    // Answers the next document properties dialog: `act` drives it, by default pressing OK.
+    void answerProperties(const std::function<void(dlgFileDoc *)> &act = {})
+    {
+        WhenModal<dlgFileDoc>(this, [act](dlgFileDoc *dialog) {
+            if (act)
+                act(dialog);
+            else
+                QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+        });
     }
 
     void trigger(const QString &name)
@@ -259,6 +275,7 @@ private Q_SLOTS:
         const QString five = package(u"five.qkx"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
         QVERIFY(m_window->FileOpen(package(u"src.qkx"_s, {u"src"_s}), 1));
         m_answers << five;
+        answerProperties();
         m_messages.queueAnswer(kResultNo); // no merge-field table
         trigger(u"mnuFileSaveAs"_s);
         const auto headers = ReadChunkHeaders(five, nullptr);
@@ -269,6 +286,7 @@ private Q_SLOTS:
 
         // Cancel at the merge-field question keeps the old name.
         m_answers << path(u"other.qkx"_s);
+        answerProperties();
         m_messages.queueAnswer(kResultCancel);
         trigger(u"mnuFileSaveAs"_s);
         QVERIFY(!QFile::exists(path(u"other.qkx"_s)));
@@ -276,6 +294,7 @@ private Q_SLOTS:
 
         // Yes builds the table from the labels.
         m_answers << path(u"merged.qkx"_s);
+        answerProperties();
         m_messages.queueAnswer(kResultYes);
         trigger(u"mnuFileSaveAs"_s);
         QCOMPARE(m_window->state().doc.card(CardSlot::MergeFields).dimensions(), 2);
@@ -290,6 +309,7 @@ private Q_SLOTS:
         const QString target = package(u"over/old.qkx"_s, {u"1"_s, u"2"_s});
         WriteFile(target + u".VAVold"_s, "left over");
         m_answers << target;
+        answerProperties();
         trigger(u"mnuFileSaveAs"_s);
         QVERIFY2(m_messages.shown.empty(), m_messages.shown.empty() ? "" : qPrintable(m_messages.shown[0].text));
         QCOMPARE(ReadChunkHeaders(target, nullptr)->size(), 1);
@@ -300,11 +320,92 @@ private Q_SLOTS:
         const QString folder = path(u"taken.qkx"_s);
         QVERIFY(QDir().mkdir(folder));
         m_answers << folder;
+        answerProperties();
         trigger(u"mnuFileSaveAs"_s);
         QCOMPARE(m_messages.shown.size(), size_t(1));
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(m_window->state().doc.editor(EditorSlot::PackagePath).toText(), target);
         QCOMPARE(m_window->windowTitle(), u"old.qkx - Card Editor"_s);
+    }
+
+    void propertiesReachTheSavedCardAndCancelChangesNothing()
+    {
+        const QString p = package(u"props.qkx"_s, {u"one"_s, u"two"_s});
+        QVERIFY(m_window->FileOpen(p, 2));
+        EditorState &s = m_window->state();
+        QVERIFY(m_window->action(u"mnuFileDoc"_s)->isEnabled());
+        // Cancel and the close box change nothing and leave the card unmodified.
+        answerProperties([](dlgFileDoc *d) {
+            QTest::keyClicks(d->txtCreator, u"x"_s);
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        trigger(u"mnuFileDoc"_s);
+        answerProperties([](dlgFileDoc *d) { d->close(); });
+        trigger(u"mnuFileDoc"_s);
+        QVERIFY(!s.fNeedSave);
+        QCOMPARE(s.doc.editor(EditorSlot::FileCreator), Value::text(QString()));
+
+        // Accepted values (and the card's own drawing as its picture) go into the card.
+        answerProperties([this](dlgFileDoc *d) {
+            QCOMPARE(d->txtFile->text(), u"props.qkx"_s);
+            QCOMPARE(d->txtPlace->text(), m_dir.path() + u"/"_s);
+            QCOMPARE(d->txtChunk->text(), u"2"_s);
+            QCOMPARE(d->txtKind->text(), u"Card Collection 1.0"_s);
+            QCOMPARE(d->txtTitle->text(), u"two"_s);
+            d->txtTitle->clear();
+            TypeText(d->txtTitle, u"新しい題"_s);
+            TypeText(d->cboJunre->lineEdit(), u"ポストカード"_s);
+            TypeText(d->txtCreator, u"山田"_s);
+            TypeText(d->txtDescript, u"説明"_s);
+            d->chkPict->click();
+            WhenModal<dlgFileDocPrev>(this, [](dlgFileDocPrev *preview) {
+                QTest::mouseClick(preview->cmdOk, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->cmdPict, Qt::LeftButton);
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        trigger(u"mnuFileDoc"_s);
+        QVERIFY(s.fNeedSave);
+        const QByteArray picture = s.doc.editor(EditorSlot::FilePict).byteData();
+        QVERIFY(picture.startsWith(QByteArray::fromHex("d7cdc69a")));
+        trigger(u"mnuFileSave"_s);
+        const auto headers = ReadChunkHeaders(p, nullptr);
+        QVERIFY(headers);
+        QCOMPARE(headers->at(1).FileTitle, Value::text(u"新しい題"_s));
+        QCOMPARE(headers->at(1).FileJunre, Value::text(u"ポストカード"_s));
+        QCOMPARE(headers->at(1).FileCreator, Value::text(u"山田"_s));
+        QCOMPARE(headers->at(1).FileDescript, Value::text(u"説明d-two"_s)); // typed before the stored text
+        QCOMPARE(headers->at(1).FilePict.byteData(), picture);
+        QCOMPARE(headers->at(0).FileTitle, Value::text(u"one"_s));
+
+        // Clearing the box removes the picture.
+        answerProperties([](dlgFileDoc *d) {
+            QVERIFY(d->chkPict->isChecked());
+            QVERIFY(d->cmdPict->isEnabled());
+            d->chkPict->click();
+            QVERIFY(!d->cmdPict->isEnabled());
+            QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        });
+        trigger(u"mnuFileDoc"_s);
+        QVERIFY(s.doc.editor(EditorSlot::FilePict).isEmpty());
+    }
+
+    void saveAsCancelledAtThePropertiesKeepsTheOldName()
+    {
+        const QString p = package(u"keep.qkx"_s, {u"k"_s});
+        QVERIFY(m_window->FileOpen(p, 1));
+        m_answers << path(u"new.qkx"_s);
+        answerProperties([](dlgFileDoc *d) {
+            // The dialog already shows the new name and card 1.
+            QCOMPARE(d->txtFile->text(), u"new.qkx"_s);
+            QCOMPARE(d->txtChunk->text(), u"1"_s);
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        trigger(u"mnuFileSaveAs"_s);
+        QVERIFY(m_messages.shown.empty());
+        QVERIFY(!QFile::exists(path(u"new.qkx"_s)));
+        QCOMPARE(m_window->state().doc.editor(EditorSlot::PackagePath).toText(), p);
+        QCOMPARE(m_window->windowTitle(), u"keep.qkx - Card Editor"_s);
     }
 
     void openingACardBeyondTheLastSaysHowManyThereAre()
