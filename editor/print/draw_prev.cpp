@@ -1,4 +1,5 @@
 #include "editor/print/draw_prev.h"
+#include "editor/print/sheet_layout.h"
 
 #include "editor/document/doc_state.h"
 #include "editor/draw/metafile.h"
@@ -37,13 +38,11 @@ SheetLayout SheetLayoutOf(const DocState &doc)
     layout.top = margins.at(2).toDouble();
     layout.right = margins.at(3).toDouble();
     layout.bottom = margins.at(4).toDouble();
-    const Value &labels = doc.card(CardSlot::LabelSheet);
-    if (labels.isArray()) {
-        layout.columns = labels.at(1).toInt();
-        layout.rows = labels.at(2).toInt();
-        layout.horizontalPitch = labels.at(3).toDouble();
-        layout.verticalPitch = labels.at(4).toDouble();
-    }
+    const LabelSheetLayout labels = LabelSheetOf(doc);
+    layout.columns = labels.columns;
+    layout.rows = labels.rows;
+    layout.horizontalPitch = labels.pitchX;
+    layout.verticalPitch = labels.pitchY;
     return layout;
 }
 
@@ -65,7 +64,7 @@ std::optional<QByteArray> DrawPrev(DocState &doc, ItemTable &items)
     const QSize card = PageSize(doc, DocState::kCardColumn);
     const QSize sheet = SheetSize(doc);
     const SheetLayout l = SheetLayoutOf(doc);
-    if (!card.isValid() || !sheet.isValid() || l.columns > 32 || l.rows > 32)
+    if (!card.isValid() || !sheet.isValid())
         return std::nullopt;
     const std::optional<int> left = Twips(l.left);
     const std::optional<int> top = Twips(l.top);

@@ -12,8 +12,8 @@ namespace lumenset {
 class DocState;
 class ItemTable;
 
-// The label layout of card slot 13 with the margins of slot 10, all in twips: one column, one
-// row and pitches 0 when the slot is not a list.
+// The label layout of card slot 13 (as LabelSheetOf reads it: one label when the card has none,
+// counts kept to 1 to 32) with the margins of slot 10, all in twips.
 struct SheetLayout {
     int columns = 1;
     int rows = 1;
@@ -36,9 +36,8 @@ QSize SheetSize(const DocState &doc);
 // Draws the layout preview of the open card: the live item table is copied into card slot 5
 // and drawn as the screen draws it (items that are not printed included), measured on the
 // reference surface. Returns the placeable metafile's bytes (bounds: the sheet in twips, 1000
-// units per inch), or nothing when the card has no usable size, the layout has more than the 32
-// columns or rows the page setup allows, or the sheet does not fit the 16-bit numbers of the
-// format; the caller reports that (the editor's message 7).
+// units per inch), or nothing when the card has no usable size or the sheet does not fit the
+// 16-bit numbers of the format; the caller reports that (the editor's message 7).
 std::optional<QByteArray> DrawPrev(DocState &doc, ItemTable &items);
 
 } // namespace lumenset

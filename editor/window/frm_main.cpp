@@ -140,7 +140,7 @@ void frmMain::buildMenus()
     connect(action(u"mnuFileDoc"_s), &QAction::triggered, this, [this] { xMnuFileDoc(); });
     m_mnuFile->addSeparator();
     add(m_mnuFile, "mnuFilePrn", u"印刷(&P)..."_s, QKeySequence(u"Ctrl+P"_s), &frmMain::mnuFilePrn);
-    later(m_mnuFile, "mnuFilePrnPrev", u"ﾚｲｱｳﾄの確認(&V)..."_s, QKeySequence());
+    add(m_mnuFile, "mnuFilePrnPrev", u"ﾚｲｱｳﾄの確認(&V)..."_s, QKeySequence(), &frmMain::mnuFilePrnPrev);
     add(m_mnuFile, "mnuFilePrnPage", u"ﾍﾟｰｼﾞ設定(&U)..."_s, QKeySequence(), &frmMain::mnuFilePrnPage);
     m_mnuFile->addSeparator();
     for (int i = 1; i <= RecentFileList::kMaxEntries; ++i) {

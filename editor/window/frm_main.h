@@ -75,6 +75,7 @@ public:
     // Printing commands.
     void mnuFilePrn();
     void mnuFilePrnPage();
+    void mnuFilePrnPrev();
     void mnuHelpAbout();
 
     // Tests answer file dialogs and the grid dialog here; by default the real dialogs show.

@@ -9,6 +9,9 @@
 #include "editor/items/item_operations.h"
 #include "editor/items/item_table.h"
 #include "editor/window/frm_main.h"
+#include "common/ui/dlg_file_doc_prev.h"
+#include "editor/window/frm_node.h"
+#include "ui/modal_answer.h"
 #include "ui/tool_window_fixture.h"
 
 #include <QAction>
@@ -213,6 +216,42 @@ private Q_SLOTS:
         QTest::mouseClick(txt(3), Qt::LeftButton, {}, QPoint(3, txt(3)->height() / 2));
         QCOMPARE(QApplication::focusWidget(), txt(3));
         QVERIFY(txt(3)->selectedText().isEmpty());
+    }
+
+    void theLayoutPreviewShowsTheSheetAndChangesNothing()
+    {
+        m_dialog.reset();
+        SetSettingsFolder(m_settings.path());
+        frmMain window;
+        EditorState &s = window.state();
+        ResetDocState(s.doc, s.items);
+        LoadSettings(s.doc);
+        window.LoadWindow();
+        window.Resize();
+        window.show();
+        // The 2 x 6 sheet of 86 x 42 mm labels, 87.6 x 42.3 mm apart.
+        s.doc.card(CardSlot::PageSize) = Value::list0({Value::int16(0), Value::int32(4876), Value::int32(2381)});
+        s.doc.card(CardSlot::LabelSheet) =
+            Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"6"_s), Value::single(4966), Value::single(2398)});
+        window.node()->NodeCreate(ItemKind::Shape, 100, 100, 2000, 1000);
+        s.fNeedSave = false;
+        const Value before = s.doc.card(CardSlot::LabelSheet);
+        bool seen = false;
+        WhenModal<dlgFileDocPrev>(&window, [&seen](dlgFileDocPrev *preview) {
+            seen = true;
+            QCOMPARE(preview->windowTitle(), u"印刷ﾚｲｱｳﾄ"_s);
+            QVERIFY(preview->pictureShown());
+            QVERIFY(preview->cmdOk->isVisible());
+            QVERIFY(!preview->cmdCancel->isVisible());
+            QVERIFY(!preview->cmdUtil->isVisible());
+            GrabWindow(preview, u"dlg_file_doc_prev_layout"_s);
+            QTest::keyClick(preview, Qt::Key_Escape); // OK answers Esc too
+        });
+        window.action(u"mnuFilePrnPrev"_s)->trigger();
+        QVERIFY(seen);
+        QVERIFY(m_messages.shown.empty());
+        QCOMPARE(s.doc.card(CardSlot::LabelSheet), before);
+        QVERIFY(!s.fNeedSave);
     }
 
     // With LUMENSET_GRAB_DIR set: pictures of both tabs.
