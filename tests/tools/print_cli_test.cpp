@@ -6,6 +6,8 @@
 #include "editor/items/item_operations.h"
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -112,6 +114,36 @@ TEST_F(PrintCli, PrintsOnceOrFillsTheSheetIntoAPdf)
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_EQ(inkedLabels(pdf), c.inked) << c.options.join(u' ').toStdString();
     }
+}
+
+TEST_F(PrintCli, RenderDrawsTheSheetsLayoutPreview)
+{
+    // The sheet: 10 + 2 × 30 mm wide, 5 + 2 × 15 mm high, in twips in the metafile's header.
+    const QString wmf = path(u"sheet.wmf"_s);
+    QProcess process;
+    process.start(QStringLiteral(LUMENSET_PROGRAM), {u"render"_s, m_package, u"--sheet"_s, u"-o"_s, wmf});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QFile file(wmf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 22);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData()), 0x9AC6CDD7u);
+    EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData() + 10), 567 + 2 * 1701);
+    EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData() + 12), 1984); // 1984.5, halves to even
+
+    // As a picture at 254 dpi (10 pixels a millimetre): the card in the first label only.
+    const QString png = path(u"sheet.png"_s);
+    process.start(QStringLiteral(LUMENSET_PROGRAM), {u"render"_s, m_package, u"--sheet"_s, u"--dpi"_s, u"254"_s, u"-o"_s, png});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(image.width(), 700, 2);
+    EXPECT_NEAR(image.height(), 350, 2);
+    EXPECT_LT(qGray(image.pixel(200, 100)), 64);  // inside the card in label 1
+    EXPECT_GT(qGray(image.pixel(500, 100)), 192); // inside label 2: its frame alone
+    EXPECT_GT(qGray(image.pixel(200, 250)), 192); // label 3
 }
 
 TEST_F(PrintCli, WithoutAPrinterOrWithBadArgumentsItSaysWhatIsWrong)

@@ -10,6 +10,10 @@
 #include "editor/draw/page_units.h"
 #include "editor/draw/render_card.h"
 #include "editor/items/item_table.h"
+#include "editor/draw/painter_context.h"
+#include "editor/draw/wmf_reader.h"
+#include "editor/print/draw_prev.h"
+#include "common/safe_file_writer.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,9 +31,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr const char *kUsage = "usage: lumenset render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N]\n"
+constexpr const char *kUsage = "usage: lumenset render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N] [--sheet]\n"
                                "  OUT ends in .png, .svg (the canvas at the zoom), .pdf (the printed page,\n"
-                               "  margins included) or .wmf (the metafile export)\n";
+                               "  margins included) or .wmf (the metafile export); with --sheet, the layout\n"
+                               "  preview of the label sheet instead, in any of the four\n";
 
 struct RenderArgs {
     QString package;
@@ -37,6 +42,7 @@ struct RenderArgs {
     int card = 1;
     int zoom = 100;
     std::optional<int> dpi;
+    bool sheet = false;
 };
 
 std::optional<int> Number(const QString &text, int low, int high, const char *what)
@@ -71,6 +77,8 @@ std::optional<RenderArgs> Parse(const QStringList &args)
             r.dpi = *n;
         } else if ((a == u"-o"_s || a == u"--output"_s) && hasValue) {
             r.out = args.at(++i);
+        } else if (a == u"--sheet"_s) {
+            r.sheet = true;
         } else if (r.package.isEmpty() && !a.startsWith(u"-"_s)) {
             r.package = a;
         } else {
@@ -166,6 +174,72 @@ bool RenderPdf(DocState &doc, ItemTable &items, const RenderArgs &args)
     return RenderCard(3, doc, items, DocState::kCardColumn, target);
 }
 
+// The layout preview picture of the label sheet: its metafile bytes as they are, or played at
+// the zoom onto a PNG or SVG page, or at true size onto a PDF page of the sheet's size.
+bool RenderSheet(DocState &doc, ItemTable &items, const RenderArgs &args, const QString &suffix)
+{
+    const std::optional<QByteArray> wmf = DrawPrev(doc, items);
+    const std::optional<WmfPicture> picture = wmf ? ReadWmf(*wmf) : std::nullopt;
+    if (!picture) {
+        Fail(u"the label sheet is too large for a preview picture; check the page setup"_s);
+        return false;
+    }
+    const QSize sheet = SheetSize(doc);
+    if (suffix == u"wmf"_s) {
+        FileError error;
+        if (!WriteFileSafely(args.out, *wmf, &error)) {
+            Fail(error.description);
+            return false;
+        }
+        return true;
+    }
+    const auto play = [&picture](QPaintDevice &device, const QRect &box) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        painter.fillRect(box, Qt::white);
+        PainterContext dc(painter);
+        PlayWmfPicture(*picture, dc, box);
+        return painter.end();
+    };
+    if (suffix == u"pdf"_s) {
+        QPdfWriter writer(args.out);
+        writer.setResolution(args.dpi.value_or(300));
+        writer.setCreator(u"lumenset"_s);
+        writer.setPageSize(QPageSize(QSizeF(sheet.width() / 20.0, sheet.height() / 20.0), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const QRect page(0, 0, writer.width(), writer.height());
+        if (play(writer, page))
+            return true;
+        Fail(u"cannot write "_s + args.out);
+        return false;
+    }
+    const int dpi = args.dpi.value_or(96);
+    const double tpp = TwipsPerDevicePixel(dpi);
+    const QSize pixels = CanvasPixels(sheet, args.zoom, tpp, tpp);
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > (qint64(1) << 28)) {
+        Fail(u"the picture would be %1 x %2 pixels; choose a smaller zoom or resolution"_s.arg(pixels.width()).arg(pixels.height()));
+        return false;
+    }
+    bool ok = false;
+    if (suffix == u"svg"_s) {
+        QSvgGenerator svg;
+        svg.setFileName(args.out);
+        svg.setSize(pixels);
+        svg.setViewBox(QRect(QPoint(0, 0), pixels));
+        svg.setResolution(dpi);
+        svg.setTitle(u"Lumenset label sheet"_s);
+        ok = play(svg, QRect(QPoint(0, 0), pixels));
+    } else {
+        QImage image(pixels, QImage::Format_RGB32);
+        ok = !image.isNull() && play(image, image.rect()) && image.save(args.out, "PNG");
+    }
+    if (!ok)
+        Fail(u"cannot write "_s + args.out);
+    return ok;
+}
+
 } // namespace
 
 int RunRender(const QStringList &args)
@@ -191,6 +265,8 @@ int RunRender(const QStringList &args)
     // As the item window's Draw does: the live item table goes into the card first.
     doc.card(CardSlot::ItemTable) = items.toValue();
 
+    if (parsed->sheet)
+        return RenderSheet(doc, items, *parsed, suffix) ? 0 : 1;
     bool ok = false;
     if (suffix == u"wmf"_s) {
         // As Save As does after its overwrite question: the export writes a new file.
