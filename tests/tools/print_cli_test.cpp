@@ -1,6 +1,7 @@
 // lumenset print run as a process: into PDF files through the print path, filling a label
 // sheet, and the clear failures when there is no printer.
 #include "../editor/package_fixture.h"
+#include "print_fixture.h"
 
 #include "editor/document/doc_state.h"
 #include "editor/items/item_operations.h"
@@ -45,25 +46,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        DocState doc;
-        ItemTable items;
-        ResetDocState(doc, items);
-        // A black 20 x 10 mm card on a sheet of two columns and two rows, 30 and 15 mm apart,
-        // with margins of 10 mm (left) and 5 mm (top).
-        const qint16 square = NodeCreate(doc, items, ItemKind::Shape, 0, 0, 1134, 567);
-        items.setCell(square, ItemColumn::FillStyle, Value::int16(0));
-        items.setCell(square, ItemColumn::FillColor, Value::int32(0));
-        std::vector<Value> slots(33);
-        for (int slot = 1; slot <= 32; ++slot)
-            slots[size_t(slot)] = doc.card(slot);
-        slots[CardSlot::ItemTable] = items.toValue();
-        slots[CardSlot::PageSize] = Value::list0({Value::int16(0), Value::int32(1134), Value::int32(567)});
-        slots[CardSlot::Margins] = Value::list0({Value::int16(0), Value::single(567.0f), Value::single(283.5f),
-                                                 Value::int16(0), Value::int16(0)});
-        slots[CardSlot::LabelSheet] = Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"2"_s),
-                                                    Value::single(1701), Value::single(850.5f)});
+        // The black-cornered card, 20 x 10 mm, on a sheet of two columns and two rows, 30 and 15 mm apart.
+        const Value card = BlackCornerCard(
+            {{CardSlot::PageSize, Value::list0({Value::int16(0), Value::int32(1134), Value::int32(567)})},
+             {CardSlot::LabelSheet, Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"2"_s),
+                                                  Value::single(1701), Value::single(850.5f)})}});
         m_package = path(u"sheet.qkx"_s);
-        ASSERT_TRUE(WriteFile(m_package, PackageBytes({ChunkBytes(u"ﾗﾍﾞﾙ"_s, Value::list0(slots))})));
+        ASSERT_TRUE(WriteFile(m_package, PackageBytes({ChunkBytes(u"ﾗﾍﾞﾙ"_s, card)})));
     }
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }

@@ -2,6 +2,7 @@
 // set up by scripts/start-print-queue.sh, which names the queue and its output folder in
 // LUMENSET_TEST_PRINTER and LUMENSET_TEST_PRINTER_OUT). Each job becomes a PDF file there.
 #include "../editor/package_fixture.h"
+#include "print_fixture.h"
 
 #include "editor/document/doc_state.h"
 #include "editor/items/item_operations.h"
@@ -37,21 +38,9 @@ TEST(PrintQueue, CardsPrintAtTrueSizeAsJobsOfTheirOwn)
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
     ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is not installed";
 
-    // A black 20 x 10 mm rectangle at the corner of a card with margins of 10 mm and 5 mm.
     QTemporaryDir dir;
-    DocState doc;
-    ItemTable items;
-    ResetDocState(doc, items);
-    const qint16 square = NodeCreate(doc, items, ItemKind::Shape, 0, 0, 1134, 567);
-    items.setCell(square, ItemColumn::FillStyle, Value::int16(0));
-    items.setCell(square, ItemColumn::FillColor, Value::int32(0));
-    std::vector<Value> slots(33);
-    for (int slot = 1; slot <= 32; ++slot)
-        slots[size_t(slot)] = doc.card(slot);
-    slots[CardSlot::ItemTable] = items.toValue();
-    slots[CardSlot::Margins] = Value::list0({Value::int16(0), Value::single(567.0f), Value::single(283.5f), Value::int16(0), Value::int16(0)});
     const QString package = QDir(dir.path()).filePath(u"queue.qkx"_s);
-    ASSERT_TRUE(WriteFile(package, PackageBytes({ChunkBytes(u"queue"_s, Value::list0(slots))})));
+    ASSERT_TRUE(WriteFile(package, PackageBytes({ChunkBytes(u"queue"_s, BlackCornerCard())})));
 
     // Where the queue's printable area starts on the paper.
     static int argc = 1;

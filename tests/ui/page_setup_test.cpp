@@ -57,6 +57,17 @@ private:
         txt(i)->selectAll();
         QTest::keyClicks(txt(i), text);
     }
+    // A main window on a new card, as start-up leaves it.
+    void startEditor(frmMain &window)
+    {
+        SetSettingsFolder(m_settings.path());
+        EditorState &s = window.state();
+        ResetDocState(s.doc, s.items);
+        LoadSettings(s.doc);
+        window.LoadWindow();
+        window.Resize();
+        window.show();
+    }
     void open()
     {
         m_dialog = std::make_unique<dlgFilePage>(&m_doc);
@@ -221,14 +232,9 @@ private Q_SLOTS:
     void theLayoutPreviewShowsTheSheetAndChangesNothing()
     {
         m_dialog.reset();
-        SetSettingsFolder(m_settings.path());
         frmMain window;
+        startEditor(window);
         EditorState &s = window.state();
-        ResetDocState(s.doc, s.items);
-        LoadSettings(s.doc);
-        window.LoadWindow();
-        window.Resize();
-        window.show();
         // The 2 x 6 sheet of 86 x 42 mm labels, 87.6 x 42.3 mm apart.
         s.doc.card(CardSlot::PageSize) = Value::list0({Value::int16(0), Value::int32(4876), Value::int32(2381)});
         s.doc.card(CardSlot::LabelSheet) =
@@ -267,14 +273,9 @@ private Q_SLOTS:
     void theCommandMarksTheCardModifiedUnlessCancelled()
     {
         m_dialog.reset();
-        SetSettingsFolder(m_settings.path());
         frmMain window;
+        startEditor(window);
         EditorState &s = window.state();
-        ResetDocState(s.doc, s.items);
-        LoadSettings(s.doc);
-        window.LoadWindow();
-        window.Resize();
-        window.show();
         QVERIFY(window.action(u"mnuFilePrnPage"_s)->isEnabled());
         QVERIFY(window.action(u"tolPage"_s)->isEnabled());
         const auto answer = [](bool ok) {

@@ -1,8 +1,10 @@
 #include "print_command.h"
 
+#include "cli_output.h"
 #include "package_commands.h"
 
 #include "editor/document/card_document.h"
+#include "editor/document/card_package.h"
 #include "editor/document/doc_state.h"
 #include "editor/draw/render_card.h"
 #include "editor/items/item_table.h"
@@ -37,22 +39,6 @@ struct PrintArgs {
     LabelPrintOptions labels;
 };
 
-void Fail(const QString &text)
-{
-    std::fprintf(stderr, "lumenset: %s\n", text.toLocal8Bit().constData());
-}
-
-std::optional<int> Number(const QString &text, int low, int high, const char *what)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < low || n > high) {
-        std::fprintf(stderr, "lumenset: %s takes a whole number from %d to %d\n", what, low, high);
-        return std::nullopt;
-    }
-    return n;
-}
-
 std::optional<PrintArgs> Parse(const QStringList &args)
 {
     PrintArgs p;
@@ -61,15 +47,15 @@ std::optional<PrintArgs> Parse(const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         std::optional<int> n;
         if (a == u"--card"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, 32767, "--card")))
+            if (!(n = NumberArgument(args.at(++i), 1, kMaxCardNumber, "--card")))
                 return std::nullopt;
             p.card = *n;
         } else if (a == u"--copies"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, 999, "--copies")))
+            if (!(n = NumberArgument(args.at(++i), 1, 999, "--copies")))
                 return std::nullopt;
             p.copies = *n;
         } else if (a == u"--start-label"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, 1024, "--start-label")))
+            if (!(n = NumberArgument(args.at(++i), 1, 1024, "--start-label")))
                 return std::nullopt;
             p.labels.startLabel = *n;
         } else if (a == u"--fill-sheet"_s) {

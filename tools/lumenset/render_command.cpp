@@ -1,5 +1,6 @@
 #include "render_command.h"
 
+#include "cli_output.h"
 #include "package_commands.h"
 
 #include "common/text_routines.h"
@@ -45,17 +46,6 @@ struct RenderArgs {
     bool sheet = false;
 };
 
-std::optional<int> Number(const QString &text, int low, int high, const char *what)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < low || n > high) {
-        std::fprintf(stderr, "lumenset: %s takes a whole number from %d to %d\n", what, low, high);
-        return std::nullopt;
-    }
-    return n;
-}
-
 std::optional<RenderArgs> Parse(const QStringList &args)
 {
     RenderArgs r;
@@ -64,15 +54,15 @@ std::optional<RenderArgs> Parse(const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         std::optional<int> n;
         if (a == u"--card"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, kMaxCardNumber, "--card")))
+            if (!(n = NumberArgument(args.at(++i), 1, kMaxCardNumber, "--card")))
                 return std::nullopt;
             r.card = *n;
         } else if (a == u"--zoom"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 1, 1600, "--zoom")))
+            if (!(n = NumberArgument(args.at(++i), 1, 1600, "--zoom")))
                 return std::nullopt;
             r.zoom = *n;
         } else if (a == u"--dpi"_s && hasValue) {
-            if (!(n = Number(args.at(++i), 24, 2400, "--dpi")))
+            if (!(n = NumberArgument(args.at(++i), 24, 2400, "--dpi")))
                 return std::nullopt;
             r.dpi = *n;
         } else if ((a == u"-o"_s || a == u"--output"_s) && hasValue) {
@@ -93,9 +83,27 @@ std::optional<RenderArgs> Parse(const QStringList &args)
     return r;
 }
 
-void Fail(const QString &text)
+// The pixels of a picture of `twips` at the zoom and resolution asked for; nothing, with a
+// message, when that is empty or beyond 2^28 pixels.
+std::optional<QSize> PicturePixels(const QSize &twips, const RenderArgs &args)
 {
-    std::fprintf(stderr, "lumenset: %s\n", EscapeControls(text).toUtf8().constData());
+    const double tpp = TwipsPerDevicePixel(args.dpi.value_or(96));
+    const QSize pixels = CanvasPixels(twips, args.zoom, tpp, tpp);
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > (qint64(1) << 28)) {
+        Fail(u"the picture would be %1 x %2 pixels; choose a smaller zoom or resolution"_s.arg(pixels.width()).arg(pixels.height()));
+        return std::nullopt;
+    }
+    return pixels;
+}
+
+// An SVG file of the picture's pixels at the resolution asked for.
+void SetUpSvg(QSvgGenerator &svg, const RenderArgs &args, const QSize &pixels, const QString &title)
+{
+    svg.setFileName(args.out);
+    svg.setSize(pixels);
+    svg.setViewBox(QRect(QPoint(0, 0), pixels));
+    svg.setResolution(args.dpi.value_or(96));
+    svg.setTitle(title);
 }
 
 // The canvas path (modes 2): an image or an SVG of the page at the zoom.
@@ -106,24 +114,18 @@ bool RenderCanvas(DocState &doc, ItemTable &items, const RenderArgs &args, const
         Fail(u"the card has no usable page size"_s);
         return false;
     }
-    const int dpi = args.dpi.value_or(96);
-    const double tpp = TwipsPerDevicePixel(dpi);
-    const QSize pixels = CanvasPixels(page, args.zoom, tpp, tpp);
-    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > (qint64(1) << 28)) {
-        Fail(u"the picture would be %1 x %2 pixels; choose a smaller zoom or resolution"_s.arg(pixels.width()).arg(pixels.height()));
+    const std::optional<QSize> size = PicturePixels(page, args);
+    if (!size)
         return false;
-    }
+    const QSize pixels = *size;
+    const int dpi = args.dpi.value_or(96);
     RenderCache cache;
     RenderTarget target;
     target.cache = &cache;
     target.canvasPixels = pixels;
     if (suffix == u"svg"_s) {
         QSvgGenerator svg;
-        svg.setFileName(args.out);
-        svg.setSize(pixels);
-        svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setResolution(dpi);
-        svg.setTitle(u"Lumenset card"_s);
+        SetUpSvg(svg, args, pixels, u"Lumenset card"_s);
         QPainter painter;
         if (!painter.begin(&svg)) {
             Fail(u"cannot write "_s + args.out);
@@ -215,21 +217,14 @@ bool RenderSheet(DocState &doc, ItemTable &items, const RenderArgs &args, const 
         Fail(u"cannot write "_s + args.out);
         return false;
     }
-    const int dpi = args.dpi.value_or(96);
-    const double tpp = TwipsPerDevicePixel(dpi);
-    const QSize pixels = CanvasPixels(sheet, args.zoom, tpp, tpp);
-    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > (qint64(1) << 28)) {
-        Fail(u"the picture would be %1 x %2 pixels; choose a smaller zoom or resolution"_s.arg(pixels.width()).arg(pixels.height()));
+    const std::optional<QSize> size = PicturePixels(sheet, args);
+    if (!size)
         return false;
-    }
+    const QSize pixels = *size;
     bool ok = false;
     if (suffix == u"svg"_s) {
         QSvgGenerator svg;
-        svg.setFileName(args.out);
-        svg.setSize(pixels);
-        svg.setViewBox(QRect(QPoint(0, 0), pixels));
-        svg.setResolution(dpi);
-        svg.setTitle(u"Lumenset label sheet"_s);
+        SetUpSvg(svg, args, pixels, u"Lumenset label sheet"_s);
         ok = play(svg, QRect(QPoint(0, 0), pixels));
     } else {
         QImage image(pixels, QImage::Format_RGB32);
