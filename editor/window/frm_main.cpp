@@ -70,6 +70,7 @@ frmMain::frmMain(QWidget *parent)
         m_state.SelectionChanged();
     };
     connect(m_picFrame->picMain(), &CanvasWidget::filesDropped, this, &frmMain::OpenDroppedFiles);
+    m_picFrame->zoomRequested = [this](int steps, const QPointF &at) { ZoomAround(steps, at); };
 
     // The tool windows, owned by this window and never in the task bar.
     m_prop = new frmProp(&m_state, this);

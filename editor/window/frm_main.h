@@ -71,6 +71,9 @@ public:
     void mnuViewZoomOut();
     void mnuViewGrid();
     void mnuHelpHelp();
+    // Steps the magnification along the zoom box's steps (positive: in) and scrolls so that
+    // the page point under `framePoint` (pixels of the canvas frame) stays under it.
+    void ZoomAround(int steps, const QPointF &framePoint);
 
     // Printing commands.
     void mnuFilePrn();

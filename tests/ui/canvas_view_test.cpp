@@ -1,0 +1,212 @@
+// The canvas's comforts on the real main window: the wheel scrolls and, with Ctrl or a pinch,
+// magnifies around the pointer.
+#include "editor/window/frm_main.h"
+
+#include "common/message_box.h"
+#include "common/settings_store.h"
+#include "editor/frame/editor_settings.h"
+#include "editor/window/canvas_frame.h"
+#include "editor/window/canvas_tool.h"
+
+#include <QComboBox>
+#include <QNativeGestureEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace lumenset;
+using namespace Qt::StringLiterals;
+
+class CanvasViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    RecordingMessagePresenter m_messages;
+    ScopedMessagePresenter m_scope{&m_messages};
+    std::unique_ptr<frmMain> m_window;
+
+    EditorState &state() { return m_window->state(); }
+    CanvasFrame *frame() { return m_window->canvasFrame(); }
+    QWidget *canvas() { return frame()->picMain(); }
+    qint32 cell(qint16 id, int column) { return state().items.cell(id, column).toInt(); }
+
+    void open(int zoom, const QSize &size)
+    {
+        m_window = std::make_unique<frmMain>();
+        ResetDocState(state().doc, state().items);
+        LoadSettings(state().doc);
+        state().doc.editor(EditorSlot::Zoom) = Value::int16(qint16(zoom));
+        m_window->LoadWindow();
+        m_window->resize(size);
+        m_window->Resize();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // A wheel event at a point of the frame, given to the widget under it as the window would.
+    void wheelAt(const QPointF &framePoint, const QPoint &angle, Qt::KeyboardModifiers mods,
+                 const QPoint &pixels = QPoint())
+    {
+        QWidget *target = frame()->childAt(framePoint.toPoint());
+        QVERIFY(target == canvas() || target == frame()->picClient());
+        const QPointF local = target->mapFrom(frame(), framePoint);
+        QWheelEvent event(local, target->mapToGlobal(local), pixels, angle, Qt::NoButton, mods, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    QPointF viewportCentre() { return QRectF(frame()->picClient()->geometry()).center(); }
+
+    // The page point under a frame point, as the canvas's own mapping gives it.
+    QPointF pageUnder(const QPointF &framePoint)
+    {
+        return m_window->canvasTool()->toPage(canvas()->mapFrom(frame(), framePoint));
+    }
+
+private Q_SLOTS:
+    void init() { SetSettingsFolder(m_settings.path()); }
+
+    void cleanup()
+    {
+        state().fNeedSave = false;
+        m_window->close();
+        m_window.reset();
+    }
+
+    void wheelScrolls_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<QPoint>("expected"); // twips the bars move (horizontal, vertical)
+        QTest::newRow("wheel down") << int(Qt::NoModifier) << QPoint(0, -120) << QPoint() << QPoint(0, 600);
+        QTest::newRow("wheel up two notches") << int(Qt::NoModifier) << QPoint(0, 240) << QPoint() << QPoint(0, -1200);
+        QTest::newRow("shift+wheel down goes right") << int(Qt::ShiftModifier) << QPoint(0, -120) << QPoint()
+                                                     << QPoint(600, 0);
+        QTest::newRow("shift+wheel up goes left") << int(Qt::ShiftModifier) << QPoint(0, 120) << QPoint()
+                                                  << QPoint(-600, 0);
+        QTest::newRow("tilted right") << int(Qt::NoModifier) << QPoint(-120, 0) << QPoint() << QPoint(600, 0);
+        // A touchpad gives pixels: the page follows the fingers pixel for pixel (15 twips each).
+        QTest::newRow("touchpad") << int(Qt::NoModifier) << QPoint(-40, -120) << QPoint(-8, -30)
+                                  << QPoint(120, 450);
+    }
+
+    void wheelScrolls()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(QPoint, expected);
+        open(200, QSize(700, 600));
+        QScrollBar *h = frame()->hscMain();
+        QScrollBar *v = frame()->vscMain();
+        QVERIFY(h->isVisible() && v->isVisible());
+        QCOMPARE(frame()->twipsPerPixel(), 15.0);
+        h->setValue((h->minimum() + h->maximum()) / 2);
+        v->setValue((v->minimum() + v->maximum()) / 2);
+        const int h0 = h->value();
+        const int v0 = v->value();
+        const QPoint canvasBefore = canvas()->pos();
+        wheelAt(viewportCentre(), angle, Qt::KeyboardModifiers(modifiers), pixels);
+        QCOMPARE(QPoint(h->value() - h0, v->value() - v0), expected);
+        QCOMPARE(canvas()->pos(), canvasBefore - expected / 15);
+        QCOMPARE(state().doc.editor(EditorSlot::Zoom).toInt(), 200);
+
+        // Over the grey around the page the wheel scrolls too.
+        v->setValue(v->maximum());
+        wheelAt(QPointF(frame()->picClient()->width() - 2, frame()->picClient()->height() - 2), QPoint(0, 120),
+                Qt::NoModifier);
+        QCOMPARE(v->value(), v->maximum() - 600);
+    }
+
+    void ctrlWheelZoomsAroundThePointer_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<int>("expected"); // -1: the first step above the fitted magnification
+        QTest::addColumn<bool>("kept");    // the page is then large enough to keep the point
+        QTest::newRow("100% in") << 100 << 1 << 150 << true;
+        QTest::newRow("75% in twice") << 75 << 2 << 150 << true;
+        QTest::newRow("200% out") << 200 << -1 << 150 << true;
+        QTest::newRow("150% out twice") << 150 << -2 << 75 << false;
+        QTest::newRow("200% in stays") << 200 << 1 << 200 << false;
+        QTest::newRow("25% out stays") << 25 << -1 << 25 << false;
+        QTest::newRow("fitted in") << 0 << 1 << -1 << true;
+    }
+
+    void ctrlWheelZoomsAroundThePointer()
+    {
+        QFETCH(int, start);
+        QFETCH(int, notches);
+        QFETCH(int, expected);
+        QFETCH(bool, kept);
+        open(start, QSize(600, 500));
+        // An A4 page, larger than the window at 100 %.
+        state().doc.card(CardSlot::PageSize) = Value::list0({Value::int16(0), Value::single(11907), Value::single(16840)});
+        m_window->Resize();
+        if (expected < 0) {
+            const int shown = frame()->shownZoom();
+            QVERIFY2(shown > 25 && shown < 100, qPrintable(QString::number(shown)));
+            expected = shown < 50 ? 50 : shown < 75 ? 75 : 100;
+        }
+        // Scrolled to the middle, so that the bars have room both ways.
+        for (QScrollBar *bar : {frame()->hscMain(), frame()->vscMain()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        // A point a little off the viewport's centre, over the page.
+        const QPointF at = viewportCentre() + QPointF(17, 23);
+        QCOMPARE(frame()->childAt(at.toPoint()), canvas());
+        const QPointF page = pageUnder(at);
+        // Half a notch does nothing yet; the other half completes the step.
+        const int half = notches > 0 ? 60 : -60;
+        wheelAt(at, QPoint(0, half), Qt::ControlModifier);
+        QCOMPARE(frame()->zoom(), start);
+        wheelAt(at, QPoint(0, 120 * notches - half), Qt::ControlModifier);
+
+        QCOMPARE(m_window->cmbMag()->currentData().toInt(), expected);
+        QCOMPARE(state().doc.editor(EditorSlot::Zoom).toInt(), expected);
+        QCOMPARE(frame()->zoom(), expected);
+        const QPointF now = m_window->canvasTool()->toCanvas(page) + QPointF(canvas()->pos());
+        if (kept) {
+            // Along each scrolling direction the point stays under the pointer.
+            const bool h = frame()->hscMain()->isVisible();
+            const bool v = frame()->vscMain()->isVisible();
+            QVERIFY(v);
+            QVERIFY2((!h || std::abs(now.x() - at.x()) <= 1.5) && std::abs(now.y() - at.y()) <= 1.5,
+                     qPrintable(u"%1,%2 moved to %3,%4"_s.arg(at.x()).arg(at.y()).arg(now.x()).arg(now.y())));
+        }
+        // Ctrl+wheel never scrolls.
+        if (expected == start)
+            QCOMPARE(pageUnder(at), page);
+    }
+
+    void pinchZooms()
+    {
+        open(100, QSize(600, 500));
+        const QPointF at = viewportCentre();
+        const auto pinch = [this, &at](Qt::NativeGestureType type, double value) {
+            const QPointF local = canvas()->mapFrom(frame(), at);
+            QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, local, local,
+                                      canvas()->mapToGlobal(local), value, QPointF());
+            QCoreApplication::sendEvent(canvas(), &event);
+        };
+        const QPointF page = pageUnder(at);
+        pinch(Qt::BeginNativeGesture, 0);
+        pinch(Qt::ZoomNativeGesture, 0.15);
+        QCOMPARE(frame()->zoom(), 100);
+        pinch(Qt::ZoomNativeGesture, 0.15); // a quarter in all: one step
+        QCOMPARE(m_window->cmbMag()->currentData().toInt(), 150);
+        const QPointF now = m_window->canvasTool()->toCanvas(page) + QPointF(canvas()->pos());
+        QVERIFY(std::abs(now.x() - at.x()) <= 1.5 && std::abs(now.y() - at.y()) <= 1.5);
+        pinch(Qt::EndNativeGesture, 0);
+        pinch(Qt::BeginNativeGesture, 0);
+        pinch(Qt::ZoomNativeGesture, -0.6); // two steps out
+        QCOMPARE(m_window->cmbMag()->currentData().toInt(), 75);
+    }
+};
+
+QTEST_MAIN(CanvasViewTest)
+#include "canvas_view_test.moc"
