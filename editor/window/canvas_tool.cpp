@@ -1,5 +1,6 @@
 #include "editor/window/canvas_tool.h"
 
+#include "editor/frame/units.h"
 #include "editor/items/hit_testing.h"
 #include "editor/items/item_operations.h"
 #include "editor/window/canvas_frame.h"
@@ -90,7 +91,7 @@ bool CanvasTool::eventFilter(QObject *watched, QEvent *event)
             cancelGesture();
             return true;
         }
-        return false;
+        return ArrowKey(static_cast<QKeyEvent *>(event));
     default:
         return false;
     }
@@ -137,6 +138,51 @@ void CanvasTool::mousePress(QMouseEvent *event)
     m_feedbackShown = false;
     m_gestureStarted = false;
     m_frameVisible = false;
+}
+
+bool CanvasTool::ArrowKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    const int n = mods == Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left: return Nudge(-n, 0);
+    case Qt::Key_Right: return Nudge(n, 0);
+    case Qt::Key_Up: return Nudge(0, -n);
+    case Qt::Key_Down: return Nudge(0, n);
+    default: return false;
+    }
+}
+
+bool CanvasTool::Nudge(int dx, int dy)
+{
+    if (m_dragMode != 0 || m_state->SelCount() == 0)
+        return false;
+    const double g = grid();
+    const double step = g > 0.5 ? g : std::round(kTwipsPerMillimetre);
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    objRectFrame(m_state->items, m_state->selection, x1, y1, x2, y2);
+    const QSize page = pageSize();
+    const qint32 left = std::clamp(x1 + qint32(std::lround(dx * step)), 0, std::max(x1, page.width()));
+    const qint32 top = std::clamp(y1 + qint32(std::lround(dy * step)), 0, std::max(y1, page.height()));
+    if (left != x1 || top != y1)
+        moveSelectionBy(left - x1, top - y1);
+    return true;
+}
+
+void CanvasTool::moveSelectionBy(qint32 dx, qint32 dy)
+{
+    ItemTable &items = m_state->items;
+    qint16 last = 0;
+    for (int i = 1; i <= m_state->SelCount(); ++i) {
+        last = m_state->SelID(i);
+        items.setCell(last, ItemColumn::Left, Value::int32(items.cell(last, ItemColumn::Left).toInt() + dx));
+        items.setCell(last, ItemColumn::Top, Value::int32(items.cell(last, ItemColumn::Top).toInt() + dy));
+    }
+    m_node->Draw(kRenderRebuild);
+    if (propDraw)
+        propDraw(last);
 }
 
 void CanvasTool::mouseMove(QMouseEvent *event)
@@ -236,15 +282,7 @@ void CanvasTool::mouseRelease(QMouseEvent *event)
     if (mode == 1 && m_feedbackShown) {
         qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         objRectFrame(items, m_state->selection, x1, y1, x2, y2);
-        qint16 last = 0;
-        for (int i = 1; i <= m_state->SelCount(); ++i) {
-            last = m_state->SelID(i);
-            items.setCell(last, ItemColumn::Left, Value::int32(items.cell(last, ItemColumn::Left).toInt() + m_x1 - x1));
-            items.setCell(last, ItemColumn::Top, Value::int32(items.cell(last, ItemColumn::Top).toInt() + m_y1 - y1));
-        }
-        m_node->Draw(kRenderRebuild);
-        if (propDraw)
-            propDraw(last);
+        moveSelectionBy(m_x1 - x1, m_y1 - y1);
     } else if (mode == 2 && m_feedbackShown) {
         NormaliseRect(m_x1, m_y1, m_x2, m_y2);
         items.setCell(m_resized, ItemColumn::Left, Value::int32(m_x1));

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 
@@ -47,6 +48,13 @@ public:
     // Scrolls when the page point is within 200 twips of the viewport's edge; true if it did.
     bool AutoScrollAt(qint32 x, qint32 y);
 
+    // Moves the selected items by `dx` and `dy` grid steps (1 mm steps without a grid), the
+    // selection's box kept on the page's top and left; the card is then modified and the
+    // property window refreshed. False when nothing is selected or a drag is under way.
+    bool Nudge(int dx, int dy);
+    // Arrow keys nudge by one step, with Shift by ten; true when the key was one of them.
+    bool ArrowKey(const QKeyEvent *event);
+
 Q_SIGNALS:
     void popupRequested(const QPoint &globalPosition);
 
@@ -58,6 +66,7 @@ private:
     void mouseMove(QMouseEvent *event);
     void mouseRelease(QMouseEvent *event);
     void cancelGesture();
+    void moveSelectionBy(qint32 dx, qint32 dy);
     void updateCursor();
     float grid() const;
     QPoint pagePoint(const QMouseEvent *event) const;

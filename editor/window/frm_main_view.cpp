@@ -1,8 +1,12 @@
-// The main window's view comforts: magnifying around the pointer.
+// The main window's view comforts: magnifying around the pointer and the arrow keys outside
+// the text fields.
 #include "editor/window/frm_main.h"
 
 #include "editor/frame/view_layout.h"
 #include "editor/window/canvas_frame.h"
+#include "editor/window/canvas_tool.h"
+
+#include <QKeyEvent>
 
 namespace lumenset {
 
@@ -32,6 +36,15 @@ void frmMain::ZoomAround(int steps, const QPointF &framePoint)
     const QPointF pagePoint = m_picFrame->pageAt(framePoint);
     ApplyZoom(zoom);
     m_picFrame->keepPagePointAt(pagePoint, framePoint);
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach the window itself only when no control has the focus; the arrows then nudge
+    // the selection as they do on the canvas.
+    if (!focusWidget() && m_tool->ArrowKey(event))
+        return;
+    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace lumenset

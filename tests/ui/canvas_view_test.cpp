@@ -1,14 +1,21 @@
 // The canvas's comforts on the real main window: the wheel scrolls and, with Ctrl or a pinch,
-// magnifies around the pointer.
+// magnifies around the pointer; arrow keys nudge the selection.
 #include "editor/window/frm_main.h"
 
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/items/item_operations.h"
+#include "editor/items/property_catalogue.h"
 #include "editor/window/canvas_frame.h"
 #include "editor/window/canvas_tool.h"
+#include "editor/window/frm_node.h"
+#include "editor/window/frm_prop.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QNativeGestureEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -65,6 +72,16 @@ private:
     QPointF pageUnder(const QPointF &framePoint)
     {
         return m_window->canvasTool()->toPage(canvas()->mapFrom(frame(), framePoint));
+    }
+
+    QString propRow(int no) const
+    {
+        const QString name = Catalogue()[no].Name + u'\t';
+        const QListWidget *list = m_window->prop()->lstProp;
+        for (int r = 0; r < list->count(); ++r)
+            if (list->item(r)->text().startsWith(name))
+                return list->item(r)->text();
+        return QString();
     }
 
 private Q_SLOTS:
@@ -205,6 +222,100 @@ private Q_SLOTS:
         pinch(Qt::BeginNativeGesture, 0);
         pinch(Qt::ZoomNativeGesture, -0.6); // two steps out
         QCOMPARE(m_window->cmbMag()->currentData().toInt(), 75);
+    }
+
+    void arrowKeysNudgeTheSelection_data()
+    {
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("expected"); // the items' move in twips
+        QTest::newRow("right, 1 mm grid") << 56.7 << int(Qt::Key_Right) << int(Qt::NoModifier) << QPoint(57, 0);
+        QTest::newRow("shift+left, 1 mm grid") << 56.7 << int(Qt::Key_Left) << int(Qt::ShiftModifier)
+                                               << QPoint(-567, 0);
+        QTest::newRow("down, 5 mm grid") << 283.0 << int(Qt::Key_Down) << int(Qt::NoModifier) << QPoint(0, 283);
+        QTest::newRow("shift+up, 5 mm grid") << 283.0 << int(Qt::Key_Up) << int(Qt::ShiftModifier)
+                                             << QPoint(0, -2830);
+        QTest::newRow("no grid: 1 mm") << 0.0 << int(Qt::Key_Up) << int(Qt::NoModifier) << QPoint(0, -57);
+        QTest::newRow("keypad arrow") << 56.7 << int(Qt::Key_Right) << int(Qt::KeypadModifier) << QPoint(57, 0);
+        QTest::newRow("ctrl+arrow is not a nudge") << 56.7 << int(Qt::Key_Right) << int(Qt::ControlModifier)
+                                                   << QPoint(0, 0);
+    }
+
+    void arrowKeysNudgeTheSelection()
+    {
+        QFETCH(double, grid);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, expected);
+        open(100, QSize(1000, 800));
+        state().doc.editor(EditorSlot::GridBox) = Value::real(grid);
+        const qint16 a = m_window->node()->NodeCreate(ItemKind::Shape, 3000, 6000, 3500, 6500);
+        const qint16 b = m_window->node()->NodeCreate(ItemKind::Shape, 3200, 6200, 3900, 6900);
+        const qint16 other = m_window->node()->NodeCreate(ItemKind::Shape, 100, 100, 600, 600);
+        m_window->node()->setID(a);
+        state().fNeedSave = false;
+        const QString rowBefore = propRow(10);
+        QVERIFY(rowBefore.size() > 5);
+
+        canvas()->setFocus();
+        QTest::keyClick(canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QPoint(cell(a, ItemColumn::Left) - 3000, cell(a, ItemColumn::Top) - 6000), expected);
+        QCOMPARE(state().fNeedSave, !expected.isNull());
+        // The property window already shows the item's new place.
+        const QString rowAfter = propRow(10);
+        m_window->prop()->PropDraw(a, 0);
+        QCOMPARE(rowAfter, propRow(10));
+        QCOMPARE(rowAfter != rowBefore, expected.x() != 0);
+
+        // Two selected items move together, the others stay.
+        InsertId(state().selection, b, kIdListInOrder);
+        m_window->node()->NodeSelect(b);
+        QTest::keyClick(canvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QPoint(cell(a, ItemColumn::Left) - 3000, cell(a, ItemColumn::Top) - 6000), expected * 2);
+        QCOMPARE(QPoint(cell(b, ItemColumn::Left) - 3200, cell(b, ItemColumn::Top) - 6200), expected);
+        QCOMPARE(QPoint(cell(other, ItemColumn::Left), cell(other, ItemColumn::Top)), QPoint(100, 100));
+        QCOMPARE(state().SelCount(), 2);
+    }
+
+    void nudgingStopsAtThePageEdgeAndLeavesOtherControlsTheirKeys()
+    {
+        open(100, QSize(1000, 800));
+        const qint16 id = m_window->node()->NodeCreate(ItemKind::Shape, 30, 100, 530, 600);
+        m_window->node()->setID(id);
+        canvas()->setFocus();
+        QTest::keyClick(canvas(), Qt::Key_Left);
+        QCOMPARE(cell(id, ItemColumn::Left), 0);
+        QTest::keyClick(canvas(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(cell(id, ItemColumn::Top), 0);
+
+        // With the focus in the zoom box the arrows are the box's own.
+        m_window->cmbMag()->setFocus();
+        QTest::keyClick(m_window->cmbMag(), Qt::Key_Right);
+        QTest::keyClick(m_window->cmbMag(), Qt::Key_Down);
+        QCOMPARE(QPoint(cell(id, ItemColumn::Left), cell(id, ItemColumn::Top)), QPoint(0, 0));
+        // In a text field of the property window too.
+        QLineEdit *text = m_window->prop()->txtProp;
+        if (text->isVisible()) {
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_Down);
+            QTest::keyClick(text, Qt::Key_Right);
+            QCOMPARE(QPoint(cell(id, ItemColumn::Left), cell(id, ItemColumn::Top)), QPoint(0, 0));
+        }
+        // With no control focused the window itself passes the arrows on.
+        m_window->activateWindow();
+        QApplication::focusWidget()->clearFocus();
+        QVERIFY(!m_window->focusWidget());
+        QTest::keyClick(m_window.get(), Qt::Key_Right);
+        QCOMPARE(cell(id, ItemColumn::Left), 57);
+
+        // Nothing selected: the keys do nothing.
+        m_window->node()->setID(0);
+        state().fNeedSave = false;
+        canvas()->setFocus();
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        QCOMPARE(cell(id, ItemColumn::Left), 57);
+        QVERIFY(!state().fNeedSave);
     }
 };
 
