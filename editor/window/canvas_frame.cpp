@@ -240,6 +240,8 @@ void CanvasFrame::relayout()
     m_vscMain->setValue(m_vscMain->minimum());
     scrollTo();
     setUpdatesEnabled(true);
+    if (laidOut)
+        laidOut();
 }
 
 void CanvasFrame::scrollTo()

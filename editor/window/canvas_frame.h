@@ -60,6 +60,8 @@ public:
     // Ctrl+wheel and the touchpad's pinch over the page ask for magnification steps here
     // (positive: in), with the frame point that should stay put.
     std::function<void(int steps, const QPointF &framePoint)> zoomRequested;
+    // Told after every layout (the fitted magnification follows the frame's size).
+    std::function<void()> laidOut;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

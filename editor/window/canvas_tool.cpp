@@ -92,6 +92,9 @@ bool CanvasTool::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return ArrowKey(static_cast<QKeyEvent *>(event));
+    case QEvent::Leave:
+        Q_EMIT pointerLeft();
+        return false;
     default:
         return false;
     }
@@ -188,6 +191,7 @@ void CanvasTool::moveSelectionBy(qint32 dx, qint32 dy)
 void CanvasTool::mouseMove(QMouseEvent *event)
 {
     const QPoint p = pagePoint(event);
+    Q_EMIT pointerMoved(p);
     const QSize page = pageSize();
     const bool leftOnly = event->buttons() == Qt::LeftButton;
 

@@ -57,6 +57,9 @@ public:
 
 Q_SIGNALS:
     void popupRequested(const QPoint &globalPosition);
+    // The pointer moved over the page; page twips.
+    void pointerMoved(const QPoint &pagePoint);
+    void pointerLeft();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

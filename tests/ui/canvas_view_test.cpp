@@ -1,10 +1,12 @@
 // The canvas's comforts on the real main window: the wheel scrolls and, with Ctrl or a pinch,
-// magnifies around the pointer; arrow keys nudge the selection.
+// magnifies around the pointer; arrow keys nudge the selection; the status bar shows the
+// pointer, the selection and the magnification.
 #include "editor/window/frm_main.h"
 
 #include "common/message_box.h"
 #include "common/settings_store.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/units.h"
 #include "editor/items/item_operations.h"
 #include "editor/items/property_catalogue.h"
 #include "editor/window/canvas_frame.h"
@@ -14,10 +16,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNativeGestureEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -83,6 +87,8 @@ private:
                 return list->item(r)->text();
         return QString();
     }
+
+    QString statusText(const QString &name) { return m_window->findChild<QLabel *>(name)->text(); }
 
 private Q_SLOTS:
     void init() { SetSettingsFolder(m_settings.path()); }
@@ -316,6 +322,56 @@ private Q_SLOTS:
         QTest::keyClick(canvas(), Qt::Key_Right);
         QCOMPARE(cell(id, ItemColumn::Left), 57);
         QVERIFY(!state().fNeedSave);
+    }
+
+    void statusBarShowsPointerSelectionAndZoom()
+    {
+        open(100, QSize(1000, 800));
+        QVERIFY(m_window->statusBar()->isVisible());
+        QCOMPARE(statusText(u"lblZoom"_s), u"倍率 100%"_s);
+        const qint16 a = m_window->node()->NodeCreate(ItemKind::Shape, 567, 1134, 1701, 2835);
+        const qint16 b = m_window->node()->NodeCreate(ItemKind::Shape, 2835, 283, 3402, 1134);
+        m_window->node()->setID(a);
+        QCOMPARE(statusText(u"lblSelection"_s), u"位置 10.0 mm, 20.0 mm   大きさ 20.0 mm × 30.0 mm"_s);
+        // Two items: the box around both.
+        InsertId(state().selection, b, kIdListInOrder);
+        m_window->node()->NodeSelect(b);
+        QCOMPARE(statusText(u"lblSelection"_s), u"位置 10.0 mm, 5.0 mm   大きさ 50.0 mm × 45.0 mm"_s);
+        // A nudge moves the box shown.
+        canvas()->setFocus();
+        QTest::keyClick(canvas(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(statusText(u"lblSelection"_s), u"位置 20.0 mm, 5.0 mm   大きさ 50.0 mm × 45.0 mm"_s);
+
+        // The pointer over the page, in page millimetres.
+        const QPointF p = m_window->canvasTool()->toCanvas(QPointF(1701, 5670));
+        QMouseEvent move(QEvent::MouseMove, p, canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas(), &move);
+        QCOMPARE(statusText(u"lblPointer"_s), u"30.0 mm, 100.0 mm"_s);
+        // Leaving the page clears it.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(canvas(), &leave);
+        QCOMPARE(statusText(u"lblPointer"_s), QString());
+
+        // The lengths follow the unit chosen.
+        m_window->setLengthUnit(kUnitInch);
+        QCOMPARE(statusText(u"lblSelection"_s), u"位置 0.79 in, 0.2 in   大きさ 1.97 in × 1.77 in"_s);
+        QCoreApplication::sendEvent(canvas(), &move);
+        QCOMPARE(statusText(u"lblPointer"_s), u"1.18 in, 3.94 in"_s);
+        m_window->setLengthUnit(kUnitMillimetre);
+
+        // Nothing selected: no selection text.
+        m_window->node()->setID(0);
+        QCOMPARE(statusText(u"lblSelection"_s), QString());
+
+        // The magnification, from the box, the wheel and fitting.
+        const int fit = m_window->cmbMag()->findData(0);
+        m_window->cmbMag()->setCurrentIndex(fit);
+        Q_EMIT m_window->cmbMag()->activated(fit);
+        QCOMPARE(statusText(u"lblZoom"_s), u"倍率 自動 (%1%)"_s.arg(frame()->shownZoom()));
+        m_window->ApplyZoom(200);
+        QCOMPARE(statusText(u"lblZoom"_s), u"倍率 200%"_s);
+        wheelAt(viewportCentre(), QPoint(0, -120), Qt::ControlModifier);
+        QCOMPARE(statusText(u"lblZoom"_s), u"倍率 150%"_s);
     }
 };
 
