@@ -372,10 +372,42 @@ bool CanvasTool::AutoScrollAt(qint32 x, qint32 y)
     return scrolled;
 }
 
+void CanvasTool::paintGrid(QPainter &painter) const
+{
+    const double g = grid();
+    if (g <= 0)
+        return;
+    const QSize page = pageSize();
+    const QSize canvas = m_frame->picMain()->size();
+    const double sx = double(canvas.width()) / page.width();
+    const double sy = double(canvas.height()) / page.height();
+    // Dots closer than this many pixels would grey the page rather than mark it.
+    constexpr double kFewestPixels = 4.0;
+    if (g * sx < kFewestPixels || g * sy < kFewestPixels)
+        return;
+    const QRect shown = painter.clipBoundingRect().isEmpty() ? QRect(QPoint(0, 0), canvas)
+                                                              : painter.clipBoundingRect().toAlignedRect();
+    const int firstColumn = std::max(1, int(std::floor(shown.left() / sx / g)));
+    const int lastColumn = int(std::ceil((shown.right() + 1) / sx / g));
+    const int firstRow = std::max(1, int(std::floor(shown.top() / sy / g)));
+    const int lastRow = int(std::ceil((shown.bottom() + 1) / sy / g));
+    QList<QPoint> dots;
+    for (int j = firstRow; j <= lastRow && j * g < page.height(); ++j) {
+        for (int i = firstColumn; i <= lastColumn && i * g < page.width(); ++i)
+            dots << QPoint(int(std::lround(std::lround(i * g) * sx)), int(std::lround(std::lround(j * g) * sy)));
+    }
+    // Darkening only: the dots grey the white paper and leave what is drawn on it as it is.
+    painter.setCompositionMode(QPainter::CompositionMode_Darken);
+    painter.setPen(QPen(QColor(150, 160, 180), 1));
+    painter.drawPoints(dots.constData(), int(dots.size()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void CanvasTool::paintOverlay(QPainter &painter) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    paintGrid(painter);
     // The marks invert what lies beneath them, so they show on any colour.
     if (m_dragMode != 2) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -42,7 +42,8 @@ public:
     QPointF toPage(const QPointF &canvasPixel) const;
     QPointF toCanvas(const QPointF &pagePoint) const;
 
-    // Draws the selection marks (inverting what lies beneath) and the drag frame.
+    // Draws the grid's dots (when they are at least a few pixels apart), the selection marks
+    // (inverting what lies beneath) and the drag frame.
     void paintOverlay(QPainter &painter) const;
 
     // Scrolls when the page point is within 200 twips of the viewport's edge; true if it did.
@@ -75,6 +76,7 @@ private:
     QPoint pagePoint(const QMouseEvent *event) const;
     QSize pageSize() const;
     void repaint() const;
+    void paintGrid(QPainter &painter) const;
 
     EditorState *m_state;
     CanvasFrame *m_frame;

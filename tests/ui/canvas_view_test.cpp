@@ -1,6 +1,6 @@
 // The canvas's comforts on the real main window: the wheel scrolls and, with Ctrl or a pinch,
 // magnifies around the pointer; arrow keys nudge the selection; the status bar shows the
-// pointer, the selection and the magnification.
+// pointer, the selection and the magnification; the grid shows as dots over the page.
 #include "editor/window/frm_main.h"
 
 #include "common/message_box.h"
@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -372,6 +374,93 @@ private Q_SLOTS:
         QCOMPARE(statusText(u"lblZoom"_s), u"倍率 200%"_s);
         wheelAt(viewportCentre(), QPoint(0, -120), Qt::ControlModifier);
         QCOMPARE(statusText(u"lblZoom"_s), u"倍率 150%"_s);
+    }
+
+    void gridShowsAsDotsWhenFarEnoughApart_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("5 mm at 100%") << 100 << 283.5 << true;  // 18.9 pixels apart
+        QTest::newRow("1 mm at 200%") << 200 << 56.7 << true;   // 7.6 pixels
+        QTest::newRow("1 mm at 100%") << 100 << 56.7 << false;  // 3.8 pixels: too dense
+        QTest::newRow("2 mm at 50%") << 50 << 113.4 << false;   // 3.8 pixels
+        QTest::newRow("10 mm at 25%") << 25 << 567.0 << true;   // 9.5 pixels
+        QTest::newRow("no grid") << 100 << 0.0 << false;
+    }
+
+    void gridShowsAsDotsWhenFarEnoughApart()
+    {
+        QFETCH(int, zoom);
+        QFETCH(double, grid);
+        QFETCH(bool, shown);
+        open(zoom, QSize(1000, 800));
+        // An empty page: only the grid can mark it.
+        while (state().SelCount() > 0 || state().items.rowCount() > 1) {
+            const qint16 first = qint16(state().doc.card(CardSlot::FirstItem).toInt());
+            if (first <= 0)
+                break;
+            m_window->node()->NodeDel(first);
+        }
+        state().doc.editor(EditorSlot::GridBox) = Value::real(grid);
+        canvas()->update();
+        const QImage image = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage page = image.copy(0, 0, image.width() - 1, image.height() - 1);
+        int marked = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                marked += page.pixel(x, y) != qRgb(255, 255, 255);
+        if (!shown) {
+            QCOMPARE(marked, 0);
+            return;
+        }
+        // A light dot on every grid crossing, and white between them.
+        const QSize canvasSize = canvas()->size();
+        const double sx = double(canvasSize.width()) / 5670;
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                const QPointF at = m_window->canvasTool()->toCanvas(QPointF(std::round(i * grid), std::round(j * grid)));
+                const QPoint dot(qRound(at.x()), qRound(at.y()));
+                const QRgb c = image.pixel(dot);
+                QVERIFY2(c != qRgb(255, 255, 255) && qGray(c) > 120,
+                         qPrintable(u"%1,%2 is %3"_s.arg(dot.x()).arg(dot.y()).arg(c, 0, 16)));
+                const QPoint between = dot + QPoint(int(grid * sx / 2), int(grid * sx / 2));
+                QCOMPARE(image.pixel(between), qRgb(255, 255, 255));
+            }
+        }
+        // About one marked pixel per crossing on the page.
+        const int crossings = int(5670 / grid) * int(8392 / grid);
+        QVERIFY2(marked >= crossings * 9 / 10 && marked <= crossings * 11 / 10 + 4,
+                 qPrintable(u"%1 pixels for %2 crossings"_s.arg(marked).arg(crossings)));
+        // Over what is drawn the dots only darken: black lines stay whole.
+        m_window->node()->NodeCreate(ItemKind::Shape, 1000, 1000, 3000, 2500);
+        m_window->node()->setID(0);
+        state().doc.editor(EditorSlot::GridBox) = Value::real(0);
+        const QImage bare = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        state().doc.editor(EditorSlot::GridBox) = Value::real(grid);
+        const QImage gridded = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int black = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                QVERIFY(qGray(gridded.pixel(x, y)) <= qGray(bare.pixel(x, y)));
+                if (qGray(bare.pixel(x, y)) < 64) {
+                    ++black;
+                    QCOMPARE(gridded.pixel(x, y), bare.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(black > 100);
+        QVERIFY(gridded != bare);
+
+        // A picture of the window with the grid and the status bar, when asked for.
+        if (qEnvironmentVariableIsSet("LUMENSET_SHOTS") && zoom == 100) {
+            const QDir dir(qEnvironmentVariable("LUMENSET_SHOTS"));
+            QVERIFY(QDir().mkpath(dir.path()));
+            m_window->node()->NodeCreate(ItemKind::Shape, 1134, 1134, 2835, 2268);
+            m_window->node()->NodeCreate(ItemKind::Label, 1134, 3402, 4536, 4536);
+            QTest::mouseMove(canvas(), m_window->canvasTool()->toCanvas(QPointF(2000, 5000)).toPoint());
+            QVERIFY(m_window->grab().save(dir.filePath(u"main_window_grid_status.png"_s)));
+        }
     }
 };
 
