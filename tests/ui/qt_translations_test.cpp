@@ -1,7 +1,11 @@
 // Qt's own texts follow the locale once its catalogue is installed: the standard buttons of a
-// message box and the texts Qt's dialogs ask for.
+// message box and Qt's file dialog.
 #include "common/ui/qt_translations.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,9 +48,26 @@ private Q_SLOTS:
         QVERIFY2(plain(box.button(QMessageBox::Yes)->text()).startsWith(yes),
                  qPrintable(box.button(QMessageBox::Yes)->text()));
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel").startsWith(cancel));
-        // The file dialog's own texts come from the same catalogue.
-        if (locale == u"ja_JP"_s)
-            QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != u"Look in:"_s);
+        // Qt's file dialog speaks the same language.
+        QFileDialog dialog(nullptr, u"t"_s, QDir::tempPath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.resize(640, 420);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QVERIFY(plain(buttons->button(QDialogButtonBox::Cancel)->text()).startsWith(cancel));
+        const auto *lookIn = dialog.findChild<QLabel *>(u"lookInLabel"_s);
+        QVERIFY(lookIn);
+        QCOMPARE(lookIn->text(), QCoreApplication::translate("QFileDialog", "Look in:"));
+        if (locale == u"ja_JP"_s) {
+            QVERIFY(lookIn->text() != u"Look in:"_s);
+            if (qEnvironmentVariableIsSet("LUMENSET_SHOTS")) {
+                const QDir shots(qEnvironmentVariable("LUMENSET_SHOTS"));
+                QVERIFY(QDir().mkpath(shots.path()));
+                QVERIFY(dialog.grab().save(shots.filePath(u"file_dialog_ja.png"_s)));
+            }
+        }
     }
 };
 
