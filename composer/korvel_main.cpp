@@ -2,9 +2,11 @@
 #include "common/program_switches.h"
 #include "common/ui/japanese_fonts.h"
 #include "common/ui/program_identity.h"
+#include "common/ui/qt_translations.h"
 #include "common/ui/widget_message_presenter.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(LUMENSET_VERSION_TEXT));
     lumenset::SetProgramIdentity(QStringLiteral("korvel"));
     lumenset::InstallJapaneseFonts();
+    lumenset::InstallQtTranslations(QLocale());
     lumenset::WidgetMessagePresenter presenter;
     lumenset::SetMessagePresenter(&presenter);
 

@@ -9,6 +9,8 @@ packages=(
   libicu-dev googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-ipafont fonts-noto-cjk
+  # Qt's own dialogs and buttons in the user's language (it recommends nothing)
+  qt6-translations-l10n
   libwmf-bin fonts-urw-base35 poppler-utils libemf2svg-dev
   # the page setup's gLabels sheets; the printing system with a PDF queue for the printing tests
   glabels-data cups printer-driver-cups-pdf

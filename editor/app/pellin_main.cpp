@@ -2,12 +2,14 @@
 #include "common/program_switches.h"
 #include "common/ui/japanese_fonts.h"
 #include "common/ui/program_identity.h"
+#include "common/ui/qt_translations.h"
 #include "common/ui/widget_message_presenter.h"
 #include "editor/frame/messages.h"
 #include "editor/window/editor_startup.h"
 #include "editor/window/frm_main.h"
 
 #include <QApplication>
+#include <QLocale>
 
 using namespace lumenset;
 
@@ -29,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(LUMENSET_VERSION_TEXT));
     SetProgramIdentity(QStringLiteral("pellin"));
     InstallJapaneseFonts();
+    InstallQtTranslations(QLocale());
     WidgetMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     InstallEditorErrorReporter();

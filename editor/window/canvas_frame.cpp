@@ -4,9 +4,11 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -95,6 +97,95 @@ CanvasFrame::CanvasFrame(QWidget *parent)
     }
     m_hscMain->setObjectName(QStringLiteral("hscMain"));
     m_vscMain->setObjectName(QStringLiteral("vscMain"));
+    // The wheel and the touchpad work over the page and the grey around it alike.
+    m_picClient->installEventFilter(this);
+    m_picMain->installEventFilter(this);
+}
+
+bool CanvasFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != m_picMain && widget != m_picClient))
+        return false;
+    if (event->type() == QEvent::Wheel) {
+        auto *w = static_cast<QWheelEvent *>(event);
+        wheel(w, widget->mapTo(this, w->position()));
+        return true;
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        auto *g = static_cast<QNativeGestureEvent *>(event);
+        g->accept();
+        if (g->gestureType() == Qt::BeginNativeGesture || g->gestureType() == Qt::EndNativeGesture) {
+            m_pinchScale = 0;
+            return true;
+        }
+        if (g->gestureType() != Qt::ZoomNativeGesture) {
+            g->ignore();
+            return false;
+        }
+        // The value is the change of scale since the last event; a quarter more or less is a step.
+        m_pinchScale += g->value();
+        const int steps = int(m_pinchScale / 0.25);
+        if (steps != 0 && zoomRequested) {
+            m_pinchScale -= steps * 0.25;
+            zoomRequested(steps, widget->mapTo(this, g->position()));
+        }
+        return true;
+    }
+    return false;
+}
+
+void CanvasFrame::wheel(QWheelEvent *event, const QPointF &framePoint)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_zoomAngle += event->angleDelta().y();
+        const int steps = m_zoomAngle / 120;
+        m_zoomAngle -= steps * 120;
+        if (steps != 0 && zoomRequested)
+            zoomRequested(steps, framePoint);
+        return;
+    }
+    // A notch (120) scrolls three small steps; a touchpad's pixels scroll as many pixels.
+    const double tpp = twipsPerPixel();
+    QPointF twips;
+    if (!event->pixelDelta().isNull())
+        twips = QPointF(event->pixelDelta()) * tpp;
+    else
+        twips = QPointF(event->angleDelta()) * (3.0 * m_vscMain->singleStep() / 120.0);
+    if (event->modifiers() & Qt::ShiftModifier)
+        twips = QPointF(twips.x() + twips.y(), 0);
+    const auto scroll = [](QScrollBar *bar, double by) {
+        if (bar->isVisibleTo(bar->parentWidget()) && by != 0)
+            bar->setValue(bar->value() - int(std::lround(by)));
+    };
+    scroll(m_hscMain, twips.x());
+    scroll(m_vscMain, twips.y());
+}
+
+int CanvasFrame::shownZoom() const
+{
+    if (m_zoom != 0 || m_pageWidth <= 0)
+        return m_zoom;
+    return int(std::lround(100.0 * m_layout.canvasWidth / m_pageWidth));
+}
+
+QPointF CanvasFrame::pageAt(const QPointF &framePoint) const
+{
+    const QPointF canvas = framePoint - QPointF(m_picMain->pos());
+    return QPointF(canvas.x() * m_pageWidth / std::max(1, m_picMain->width()),
+                   canvas.y() * m_pageHeight / std::max(1, m_picMain->height()));
+}
+
+void CanvasFrame::keepPagePointAt(const QPointF &pagePoint, const QPointF &framePoint)
+{
+    const double tpp = twipsPerPixel();
+    const double x = pagePoint.x() * m_picMain->width() / std::max(1, m_pageWidth);
+    const double y = pagePoint.y() * m_picMain->height() / std::max(1, m_pageHeight);
+    if (m_hscMain->isVisibleTo(this))
+        m_hscMain->setValue(int(std::lround((x - framePoint.x()) * tpp)));
+    if (m_vscMain->isVisibleTo(this))
+        m_vscMain->setValue(int(std::lround((y - framePoint.y()) * tpp)));
 }
 
 double CanvasFrame::twipsPerPixel() const
@@ -149,6 +240,8 @@ void CanvasFrame::relayout()
     m_vscMain->setValue(m_vscMain->minimum());
     scrollTo();
     setUpdatesEnabled(true);
+    if (laidOut)
+        laidOut();
 }
 
 void CanvasFrame::scrollTo()

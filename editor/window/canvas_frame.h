@@ -9,6 +9,7 @@
 #include <functional>
 
 class QScrollBar;
+class QWheelEvent;
 
 namespace lumenset {
 
@@ -48,12 +49,27 @@ public:
     QScrollBar *vscMain() const { return m_vscMain; }
     const ViewLayout &currentLayout() const { return m_layout; }
     double twipsPerPixel() const;
+    // The magnification the page shows at, in percent (the fitted one when fitting).
+    int shownZoom() const;
+
+    // The page twips under a point of this frame (in pixels), and the scrolling that brings a
+    // page point under a frame point again, as far as the scroll bars reach.
+    QPointF pageAt(const QPointF &framePoint) const;
+    void keepPagePointAt(const QPointF &pagePoint, const QPointF &framePoint);
+
+    // Ctrl+wheel and the touchpad's pinch over the page ask for magnification steps here
+    // (positive: in), with the frame point that should stay put.
+    std::function<void(int steps, const QPointF &framePoint)> zoomRequested;
+    // Told after every layout (the fitted magnification follows the frame's size).
+    std::function<void()> laidOut;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scrollTo();
+    void wheel(QWheelEvent *event, const QPointF &framePoint);
 
     QWidget *m_picClient;
     CanvasWidget *m_picMain;
@@ -63,6 +79,8 @@ private:
     int m_pageHeight = 8392;
     int m_zoom = 100;
     ViewLayout m_layout;
+    int m_zoomAngle = 0;      // Ctrl+wheel turning not yet worth a step (1/8 degrees)
+    double m_pinchScale = 0;  // pinching not yet worth a step
 };
 
 } // namespace lumenset

@@ -1,5 +1,6 @@
 #include "editor/window/canvas_tool.h"
 
+#include "editor/frame/units.h"
 #include "editor/items/hit_testing.h"
 #include "editor/items/item_operations.h"
 #include "editor/window/canvas_frame.h"
@@ -90,6 +91,9 @@ bool CanvasTool::eventFilter(QObject *watched, QEvent *event)
             cancelGesture();
             return true;
         }
+        return ArrowKey(static_cast<QKeyEvent *>(event));
+    case QEvent::Leave:
+        Q_EMIT pointerLeft();
         return false;
     default:
         return false;
@@ -139,9 +143,55 @@ void CanvasTool::mousePress(QMouseEvent *event)
     m_frameVisible = false;
 }
 
+bool CanvasTool::ArrowKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    const int n = mods == Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left: return Nudge(-n, 0);
+    case Qt::Key_Right: return Nudge(n, 0);
+    case Qt::Key_Up: return Nudge(0, -n);
+    case Qt::Key_Down: return Nudge(0, n);
+    default: return false;
+    }
+}
+
+bool CanvasTool::Nudge(int dx, int dy)
+{
+    if (m_dragMode != 0 || m_state->SelCount() == 0)
+        return false;
+    const double g = grid();
+    const double step = g > 0.5 ? g : std::round(kTwipsPerMillimetre);
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    objRectFrame(m_state->items, m_state->selection, x1, y1, x2, y2);
+    const QSize page = pageSize();
+    const qint32 left = std::clamp(x1 + qint32(std::lround(dx * step)), 0, std::max(x1, page.width()));
+    const qint32 top = std::clamp(y1 + qint32(std::lround(dy * step)), 0, std::max(y1, page.height()));
+    if (left != x1 || top != y1)
+        moveSelectionBy(left - x1, top - y1);
+    return true;
+}
+
+void CanvasTool::moveSelectionBy(qint32 dx, qint32 dy)
+{
+    ItemTable &items = m_state->items;
+    qint16 last = 0;
+    for (int i = 1; i <= m_state->SelCount(); ++i) {
+        last = m_state->SelID(i);
+        items.setCell(last, ItemColumn::Left, Value::int32(items.cell(last, ItemColumn::Left).toInt() + dx));
+        items.setCell(last, ItemColumn::Top, Value::int32(items.cell(last, ItemColumn::Top).toInt() + dy));
+    }
+    m_node->Draw(kRenderRebuild);
+    if (propDraw)
+        propDraw(last);
+}
+
 void CanvasTool::mouseMove(QMouseEvent *event)
 {
     const QPoint p = pagePoint(event);
+    Q_EMIT pointerMoved(p);
     const QSize page = pageSize();
     const bool leftOnly = event->buttons() == Qt::LeftButton;
 
@@ -236,15 +286,7 @@ void CanvasTool::mouseRelease(QMouseEvent *event)
     if (mode == 1 && m_feedbackShown) {
         qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         objRectFrame(items, m_state->selection, x1, y1, x2, y2);
-        qint16 last = 0;
-        for (int i = 1; i <= m_state->SelCount(); ++i) {
-            last = m_state->SelID(i);
-            items.setCell(last, ItemColumn::Left, Value::int32(items.cell(last, ItemColumn::Left).toInt() + m_x1 - x1));
-            items.setCell(last, ItemColumn::Top, Value::int32(items.cell(last, ItemColumn::Top).toInt() + m_y1 - y1));
-        }
-        m_node->Draw(kRenderRebuild);
-        if (propDraw)
-            propDraw(last);
+        moveSelectionBy(m_x1 - x1, m_y1 - y1);
     } else if (mode == 2 && m_feedbackShown) {
         NormaliseRect(m_x1, m_y1, m_x2, m_y2);
         items.setCell(m_resized, ItemColumn::Left, Value::int32(m_x1));
@@ -330,10 +372,42 @@ bool CanvasTool::AutoScrollAt(qint32 x, qint32 y)
     return scrolled;
 }
 
+void CanvasTool::paintGrid(QPainter &painter) const
+{
+    const double g = grid();
+    if (g <= 0)
+        return;
+    const QSize page = pageSize();
+    const QSize canvas = m_frame->picMain()->size();
+    const double sx = double(canvas.width()) / page.width();
+    const double sy = double(canvas.height()) / page.height();
+    // Dots closer than this many pixels would grey the page rather than mark it.
+    constexpr double kFewestPixels = 4.0;
+    if (g * sx < kFewestPixels || g * sy < kFewestPixels)
+        return;
+    const QRect shown = painter.clipBoundingRect().isEmpty() ? QRect(QPoint(0, 0), canvas)
+                                                              : painter.clipBoundingRect().toAlignedRect();
+    const int firstColumn = std::max(1, int(std::floor(shown.left() / sx / g)));
+    const int lastColumn = int(std::ceil((shown.right() + 1) / sx / g));
+    const int firstRow = std::max(1, int(std::floor(shown.top() / sy / g)));
+    const int lastRow = int(std::ceil((shown.bottom() + 1) / sy / g));
+    QList<QPoint> dots;
+    for (int j = firstRow; j <= lastRow && j * g < page.height(); ++j) {
+        for (int i = firstColumn; i <= lastColumn && i * g < page.width(); ++i)
+            dots << QPoint(int(std::lround(std::lround(i * g) * sx)), int(std::lround(std::lround(j * g) * sy)));
+    }
+    // Darkening only: the dots grey the white paper and leave what is drawn on it as it is.
+    painter.setCompositionMode(QPainter::CompositionMode_Darken);
+    painter.setPen(QPen(QColor(150, 160, 180), 1));
+    painter.drawPoints(dots.constData(), int(dots.size()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 void CanvasTool::paintOverlay(QPainter &painter) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    paintGrid(painter);
     // The marks invert what lies beneath them, so they show on any colour.
     if (m_dragMode != 2) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 
@@ -41,14 +42,25 @@ public:
     QPointF toPage(const QPointF &canvasPixel) const;
     QPointF toCanvas(const QPointF &pagePoint) const;
 
-    // Draws the selection marks (inverting what lies beneath) and the drag frame.
+    // Draws the grid's dots (when they are at least a few pixels apart), the selection marks
+    // (inverting what lies beneath) and the drag frame.
     void paintOverlay(QPainter &painter) const;
 
     // Scrolls when the page point is within 200 twips of the viewport's edge; true if it did.
     bool AutoScrollAt(qint32 x, qint32 y);
 
+    // Moves the selected items by `dx` and `dy` grid steps (1 mm steps without a grid), the
+    // selection's box kept on the page's top and left; the card is then modified and the
+    // property window refreshed. False when nothing is selected or a drag is under way.
+    bool Nudge(int dx, int dy);
+    // Arrow keys nudge by one step, with Shift by ten; true when the key was one of them.
+    bool ArrowKey(const QKeyEvent *event);
+
 Q_SIGNALS:
     void popupRequested(const QPoint &globalPosition);
+    // The pointer moved over the page; page twips.
+    void pointerMoved(const QPoint &pagePoint);
+    void pointerLeft();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,11 +70,13 @@ private:
     void mouseMove(QMouseEvent *event);
     void mouseRelease(QMouseEvent *event);
     void cancelGesture();
+    void moveSelectionBy(qint32 dx, qint32 dy);
     void updateCursor();
     float grid() const;
     QPoint pagePoint(const QMouseEvent *event) const;
     QSize pageSize() const;
     void repaint() const;
+    void paintGrid(QPainter &painter) const;
 
     EditorState *m_state;
     CanvasFrame *m_frame;

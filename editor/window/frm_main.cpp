@@ -70,6 +70,7 @@ frmMain::frmMain(QWidget *parent)
         m_state.SelectionChanged();
     };
     connect(m_picFrame->picMain(), &CanvasWidget::filesDropped, this, &frmMain::OpenDroppedFiles);
+    m_picFrame->zoomRequested = [this](int steps, const QPointF &at) { ZoomAround(steps, at); };
 
     // The tool windows, owned by this window and never in the task bar.
     m_prop = new frmProp(&m_state, this);
@@ -102,6 +103,7 @@ frmMain::frmMain(QWidget *parent)
         m_tool->paintOverlay(painter);
     };
     buildEditCommands();
+    buildStatusBar();
 }
 
 frmMain::~frmMain() = default;
@@ -364,8 +366,10 @@ void frmMain::paintCanvas(int mode)
     // by Location) is in the item table before the windows show it.
     if (mode == kRenderRebuild)
         RebuildCanvasRecording(m_state.doc, m_state.items, DocState::kCardColumn, m_cache);
-    if (mode != kRenderDropCache)
+    if (mode != kRenderDropCache) {
         m_picFrame->picMain()->update();
+        updateStatusBar();
+    }
 }
 
 void frmMain::buildEditCommands()
@@ -397,7 +401,10 @@ void frmMain::buildEditCommands()
     // The commands' enabled states follow the selection and the clipboard as they change, and
     // the toolbar buttons follow the commands.
     connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { updateEditMenu(false); });
-    m_state.selectionChanged = [this] { updateEditMenu(false); };
+    m_state.selectionChanged = [this] {
+        updateEditMenu(false);
+        updateStatusBar();
+    };
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditMenu(false); });
     updateEditMenu(false);
 

@@ -16,6 +16,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QLabel;
 class QPrinter;
 class QMenu;
 class QToolBar;
@@ -71,6 +72,12 @@ public:
     void mnuViewZoomOut();
     void mnuViewGrid();
     void mnuHelpHelp();
+    // Steps the magnification along the zoom box's steps (positive: in) and scrolls so that
+    // the page point under `framePoint` (pixels of the canvas frame) stays under it.
+    void ZoomAround(int steps, const QPointF &framePoint);
+    // The unit the status bar shows lengths in (a unit code of units.h; millimetres at start).
+    int lengthUnit() const { return m_lengthUnit; }
+    void setLengthUnit(int unit);
 
     // Printing commands.
     void mnuFilePrn();
@@ -88,6 +95,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -105,6 +113,8 @@ private:
     void buildEditCommands();
     void updateEditMenu(bool popup);
     void showToolWindows();
+    void buildStatusBar();
+    void updateStatusBar();
 
     EditorState m_state;
     RecentFileList m_recent;
@@ -127,6 +137,10 @@ private:
     RenderCache m_cache;
     bool m_propHiddenByMinimise = false;
     bool m_itemHiddenByMinimise = false;
+    QLabel *m_lblPointer = nullptr;
+    QLabel *m_lblSelection = nullptr;
+    QLabel *m_lblZoom = nullptr;
+    int m_lengthUnit = 0;
 };
 
 } // namespace lumenset
