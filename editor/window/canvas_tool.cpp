@@ -403,11 +403,31 @@ void CanvasTool::paintGrid(QPainter &painter) const
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void CanvasTool::paintEmptyPictures(QPainter &painter) const
+{
+    const ItemTable &items = m_state->items;
+    painter.save();
+    painter.setPen(QPen(QColor(0xB4, 0xB4, 0xB4), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const qint16 id : DrawingOrder(m_state->doc, items)) {
+        if (items.cell(id, ItemColumn::Kind).toInt() != ItemKind::Picture || !items.cell(id, ItemColumn::Picture).byteData().isEmpty())
+            continue;
+        const qint32 left = items.cell(id, ItemColumn::Left).toInt();
+        const qint32 top = items.cell(id, ItemColumn::Top).toInt();
+        const QPointF a = toCanvas(QPointF(left, top));
+        const QPointF b = toCanvas(QPointF(qint64(left) + items.cell(id, ItemColumn::Width).toInt(),
+                                           qint64(top) + items.cell(id, ItemColumn::Height).toInt()));
+        painter.drawRect(QRectF(a, b).normalized().adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
 void CanvasTool::paintOverlay(QPainter &painter) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     paintGrid(painter);
+    paintEmptyPictures(painter);
     // The marks invert what lies beneath them, so they show on any colour.
     if (m_dragMode != 2) {
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -77,6 +77,9 @@ private:
     QSize pageSize() const;
     void repaint() const;
     void paintGrid(QPainter &painter) const;
+    // Picture items without a picture get a light frame, so they can be found and clicked; it
+    // is drawn on the screen only, never printed or exported.
+    void paintEmptyPictures(QPainter &painter) const;
 
     EditorState *m_state;
     CanvasFrame *m_frame;

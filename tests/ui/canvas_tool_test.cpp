@@ -228,6 +228,31 @@ private Q_SLOTS:
         QCOMPARE(shown, rows());
     }
 
+    void anEmptyPictureShowsALightFrameOnTheScreenOnly()
+    {
+        const qint16 id = m_window->node()->NodeCreate(ItemKind::Picture, 1000, 1000, 3000, 2000);
+        m_window->RenderCanvas(kRenderRebuild);
+        // Grey pixels on the picture's left edge, where the page alone is white.
+        const auto greyOnLeftEdge = [this](const QImage &image) {
+            int grey = 0;
+            for (qint32 y = 1100; y < 1900; y += 15) {
+                const QPointF p = m_window->canvasTool()->toCanvas(QPointF(1000, y));
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb c = image.pixel(qRound(p.x()) + dx, qRound(p.y()));
+                    grey += qRed(c) > 150 && qRed(c) < 220 && qRed(c) == qBlue(c);
+                }
+            }
+            return grey;
+        };
+        // The frame is the canvas overlay's, drawn over the card's own drawing, so prints and
+        // exports never have it.
+        QVERIFY(greyOnLeftEdge(canvas()->grab().toImage()) > 5);
+        // A picture in it: no frame on the screen either.
+        state().items.setCell(id, ItemColumn::Picture, Value::bytes(QByteArray("BM", 2) + QByteArray(60, '\0')));
+        canvas()->repaint();
+        QVERIFY(greyOnLeftEdge(canvas()->grab().toImage()) <= 1);
+    }
+
     void draggingNearTheBottomEdgeScrollsUntilTheMaximum()
     {
         QFETCH_GLOBAL(int, zoom);
