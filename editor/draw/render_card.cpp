@@ -126,6 +126,16 @@ DeviceContext &ReferenceSurface()
     return reference;
 }
 
+void BeginPagePicture(MetafileRecorder &recorder, const QSize &size)
+{
+    recorder.SetMapMode(Gdi::MM_ANISOTROPIC);
+    recorder.SetWindowOrg(0, 0);
+    recorder.SetWindowExt(size.width(), size.height());
+    recorder.SelectObject(GetStockObject(StockObject::BlackPen));
+    recorder.SelectObject(GetStockObject(StockObject::WhiteBrush));
+    recorder.Rectangle(0, 0, size.width(), size.height());
+}
+
 std::optional<Metafile> RecordExport(DocState &doc, ItemTable &items, int column)
 {
     const QSize page = PageSize(doc, column);
@@ -133,12 +143,7 @@ std::optional<Metafile> RecordExport(DocState &doc, ItemTable &items, int column
         return std::nullopt;
     Metafile recording;
     MetafileRecorder recorder(recording);
-    recorder.SetMapMode(Gdi::MM_ANISOTROPIC);
-    recorder.SetWindowOrg(0, 0);
-    recorder.SetWindowExt(page.width(), page.height());
-    recorder.SelectObject(GetStockObject(StockObject::BlackPen));
-    recorder.SelectObject(GetStockObject(StockObject::WhiteBrush));
-    recorder.Rectangle(0, 0, page.width(), page.height());
+    BeginPagePicture(recorder, page);
     DrawItems(recorder, ReferenceSurface(), column, doc, items, false);
     return recording;
 }

@@ -71,6 +71,10 @@ DeviceContext &ReferenceSurface();
 // items. Nothing for a page without a usable size.
 std::optional<Metafile> RecordExport(DocState &doc, ItemTable &items, int column);
 
+// Starts a picture of `size` twips on a recorder: anisotropic mapping with the window over the
+// whole picture, the black stock pen and white stock brush, and the outline of the page.
+void BeginPagePicture(MetafileRecorder &recorder, const QSize &size);
+
 // The canvas size in pixels of a page at a magnification in percent on a screen of `tpp`
 // twips per pixel: page × zoom / 100 rounded to whole twips, then to whole pixels.
 QSize CanvasPixels(const QSize &page, int zoomPercent, double twipsPerPixelX, double twipsPerPixelY);

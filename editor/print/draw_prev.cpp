@@ -73,12 +73,7 @@ std::optional<QByteArray> DrawPrev(DocState &doc, ItemTable &items)
 
     Metafile recording;
     MetafileRecorder recorder(recording);
-    recorder.SetMapMode(Gdi::MM_ANISOTROPIC);
-    recorder.SetWindowOrg(0, 0);
-    recorder.SetWindowExt(sheet.width(), sheet.height());
-    recorder.SelectObject(GetStockObject(StockObject::BlackPen));
-    recorder.SelectObject(GetStockObject(StockObject::WhiteBrush));
-    recorder.Rectangle(0, 0, sheet.width(), sheet.height());
+    BeginPagePicture(recorder, sheet);
 
     if (l.labels() > 1) {
         const GdiObject windowBrush = CreateSolidBrush(kWindowColour);
