@@ -5,6 +5,8 @@
 #include "editor/items/item_operations.h"
 #include "editor/items/item_table.h"
 
+#include <algorithm>
+
 namespace lumenset {
 
 using namespace Qt::StringLiterals;
@@ -23,6 +25,17 @@ Value CandidateList(const QString &candidates)
     for (int i = 1; i < pieces.size(); ++i)
         list.set(i, Value::text(pieces.at(i)));
     return list;
+}
+
+// The last entry column of a merge-field table that holds elements: a table read from a file may
+// claim far more columns than it stores (a row count of 0 stores none at all).
+qint32 LastStoredColumn(const Value &table)
+{
+    const ValueArray *a = table.arrayData();
+    if (!a || a->dims.size() != 2 || a->dims[0].count <= 0)
+        return 0;
+    const qint64 columns = a->held() / a->dims[0].count;
+    return qint32(std::min<qint64>(table.upperBound(1), qint64(table.lowerBound(1)) + columns - 1));
 }
 
 } // namespace
@@ -44,7 +57,8 @@ QList<MergeFieldLine> TableToList(const Value &table)
     QList<MergeFieldLine> lines;
     if (table.dimensions() != 2)
         return lines;
-    for (qint32 j = std::max(1, table.lowerBound(1)); j <= table.upperBound(1); ++j) {
+    const qint32 last = LastStoredColumn(table);
+    for (qint32 j = std::max(1, table.lowerBound(1)); j <= last; ++j) {
         lines.append(MergeFieldLine{table.at(kItemRow, j).toText(), JoinText(table.at(kCandidatesRow, j), u","_s),
                                     table.at(kFieldRow, j).toText()});
     }
@@ -91,7 +105,7 @@ void AutoArray(Value &myCon, const DocState &doc, const ItemTable &items)
         return;
 
     // The working table: the old entries 1 to n as they were, then the new ones.
-    const qint32 oldCount = table.upperBound(1);
+    const qint32 oldCount = std::max(0, LastStoredColumn(table));
     Value result = Value::table(ArrayDim{4, 0}, ArrayDim{oldCount + qint32(added.size()) + 1, 0});
     for (qint32 j = 1; j <= oldCount; ++j) {
         for (int row = 1; row <= 3; ++row)

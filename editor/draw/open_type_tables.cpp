@@ -134,7 +134,9 @@ std::optional<double> EmBoxCentre(QByteArrayView os2, QByteArrayView head)
     const int unitsPerEm = h.u16(18);
     const int ascender = o.s16(68);
     const int descender = o.s16(70);
-    if (unitsPerEm <= 0 || std::abs(ascender - descender - unitsPerEm) > unitsPerEm / 50)
+    // The baseline lies inside the em box: the ascender above it, the descender at or below it.
+    if (unitsPerEm <= 0 || ascender <= 0 || descender > 0
+        || std::abs(ascender - descender - unitsPerEm) > unitsPerEm / 50)
         return std::nullopt;
     return (ascender + descender) / 2.0 / unitsPerEm;
 }

@@ -86,6 +86,19 @@ TEST_F(MergeFieldsTest, AutoArrayKeepsEntriesAndTheirFieldNames)
     EXPECT_EQ(none.upperBound(1), 0);
 }
 
+TEST_F(MergeFieldsTest, ATableFromAFileIsTrustedOnlyForTheEntriesItStores)
+{
+    // Two dimensions as a file may hold them: 2^31 - 1 entries from 1, but no rows, so no element.
+    const QByteArray hollow = QByteArray::fromHex("0c200200" "ffffff7f" "01000000" "00000000" "00000000");
+    Value myCon = DecodeValue(hollow).value();
+    ASSERT_EQ(myCon.upperBound(1), 0x7fffffff);
+    EXPECT_TRUE(TableToList(myCon).isEmpty());
+
+    item(ItemKind::Label, u"[姓]"_s);
+    AutoArray(myCon, m_doc, m_items);
+    EXPECT_EQ(TableToList(myCon), (QList<MergeFieldLine>{{u"姓"_s, u"姓"_s, QString()}}));
+}
+
 TEST(MergeFieldTable, StoredFormListsEntriesThenRows)
 {
     const Value table = ListToTable({{u"姓"_s, u"姓, 苗字"_s, QString()}});

@@ -172,6 +172,9 @@ TEST(OpenTypeTables, TheEmBoxIsReadWhenTheTypographicLinesSpanOneEm)
     head.u16(1000);
     EXPECT_EQ(EmBoxCentre(os2(880, -120), head.bytes()), std::optional<double>(0.38));
     EXPECT_EQ(EmBoxCentre(os2(1160, -288), head.bytes()), std::nullopt);
+    // Lines one em apart that leave the baseline outside the box describe no em box.
+    EXPECT_EQ(EmBoxCentre(os2(2000, 1000), head.bytes()), std::nullopt);
+    EXPECT_EQ(EmBoxCentre(os2(-100, -1100), head.bytes()), std::nullopt);
     EXPECT_EQ(EmBoxCentre(os2(880, -120).left(70), head.bytes()), std::nullopt);
     EXPECT_EQ(EmBoxCentre(os2(880, -120), head.bytes().left(19)), std::nullopt);
 }
