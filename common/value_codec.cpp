@@ -330,7 +330,13 @@ private:
             a.bytes = std::move(*block);
             return Value::array(std::move(a));
         }
-        a.elements.reserve(size_t(std::min<qint64>(total, 4096)));
+        if (total > m_elementBudget)
+            return fail(at, u"list of "_s + QString::number(total) + u" elements is more than a card can hold ("_s
+                                + QString::number(kMaxDecodedElements) + u" elements in all)"_s);
+        m_elementBudget -= total;
+        // The count is known to fit the bytes that remain and the budget: reserve it at once
+        // rather than growing by doubling.
+        a.elements.reserve(size_t(total));
         for (qint64 k = 0; k < total; ++k) {
             std::optional<Value> v = element == ValueKind::Variant ? value(lists) : payload(element);
             if (!v)
@@ -343,6 +349,7 @@ private:
     Reader &m_in;
     DecodeNotes *m_notes;
     CodecError m_error;
+    qint64 m_elementBudget = kMaxDecodedElements;
 };
 
 } // namespace

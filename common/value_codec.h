@@ -31,6 +31,10 @@ namespace lumenset {
 // Lists nested deeper than this, or with more dimensions, are neither read nor written.
 constexpr int kMaxValueNesting = 32;
 constexpr int kMaxListDimensions = 8;
+// The most list elements (other than bytes, which are held as they are stored) one value may
+// hold in all its lists: well above the largest card (32767 items of every property), and a
+// bound on what a damaged or hostile file can make a reader allocate.
+constexpr qint64 kMaxDecodedElements = qint64(1) << 23;
 
 struct CodecError {
     qint64 offset = -1; // byte offset of the failing value or field

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <new>
+
 namespace lumenset {
 
 using namespace Qt::StringLiterals;
@@ -245,14 +248,22 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
     }
     if (!ReadChunkHeader(file, chunk.header, error))
         return std::nullopt;
-    const QByteArray data = file.read(chunk.header.ChunkLength);
-    if (data.size() != chunk.header.ChunkLength) {
-        Damaged(error, file, u"ﾃﾞｰﾀが途中で終わっています"_s);
-        return std::nullopt;
-    }
     CodecError codecError;
     DecodeNotes notes;
-    std::optional<Value> value = DecodeValue(data, nullptr, &codecError, &notes);
+    std::optional<Value> value;
+    try {
+        const QByteArray data = file.read(chunk.header.ChunkLength);
+        if (data.size() != chunk.header.ChunkLength) {
+            Damaged(error, file, u"ﾃﾞｰﾀが途中で終わっています"_s);
+            return std::nullopt;
+        }
+        value = DecodeValue(data, nullptr, &codecError, &notes);
+    } catch (const std::bad_alloc &) {
+        // A card too large for the memory there is: a clear failure, the file untouched.
+        if (error)
+            *error = FileErrorFromErrno(ENOMEM, FileNameOf(file));
+        return std::nullopt;
+    }
     if (!value) {
         codecError.offset += chunk.header.dataOffset;
         Damaged(error, file, codecError.message());

@@ -1,6 +1,7 @@
 #include "common/value_codec.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,20 @@ QByteArray Nested(int depth)
     return bytes + Hex("0000");
 }
 
+QByteArray Int32Hex(qint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<qint32>(v, b.data());
+    return b;
+}
+
+// A list of 16-bit integers holding just over half of what one value may hold.
+QByteArray HalfBudgetList()
+{
+    const qint32 count = qint32(kMaxDecodedElements / 2) + 1;
+    return Hex("0220 0100") + Int32Hex(count) + Hex("00000000") + QByteArray(2 * count, '\0');
+}
+
 TEST(ValueCodec, DamagedEncodingsFailWithTheirOffset)
 {
     const Damage cases[] = {
@@ -336,6 +351,12 @@ TEST(ValueCodec, DamagedEncodingsFailWithTheirOffset)
          u"list claims 3 elements but only 2 bytes remain"},
         {"bad element code", Hex("0c20 0100 02000000 00000000 0000 0d00"), 14, u"unknown type code 0x000D"},
         {"too deep", Nested(kMaxValueNesting + 1), 12 * kMaxValueNesting, u"lists nested more than 32 deep"},
+        // Lists whose bytes are all there, but more elements than any card holds, alone or together.
+        {"too many empties", Hex("0c20 0100") + Int32Hex(qint32(kMaxDecodedElements) + 1) + Hex("00000000")
+                                 + QByteArray(2 * (kMaxDecodedElements + 1), '\0'),
+         0, u"list of 8388609 elements is more than a card can hold"},
+        {"too many in two lists", Hex("0c20 0100 02000000 00000000") + HalfBudgetList().repeated(2),
+         12 + HalfBudgetList().size(), u"more than a card can hold"},
     };
     for (const Damage &d : cases) {
         SCOPED_TRACE(d.name);

@@ -4,11 +4,15 @@
 #include "package_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +22,36 @@ using namespace lumenset;
 using namespace lumenset::testing;
 
 namespace {
+
+// Runs `check` as an ordinary user: here when this process is one, otherwise in a child process
+// that hands `folder` and its files to the user "nobody" and becomes that user first (the folder
+// is handed back afterwards). True when `check` is.
+bool AsOrdinaryUser(const QString &folder, const std::function<bool()> &check)
+{
+    if (::geteuid() != 0)
+        return check();
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return false;
+    const auto handTo = [&folder](uid_t uid, gid_t gid) {
+        bool ok = ::chown(QFile::encodeName(folder).constData(), uid, gid) == 0;
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            ok = ::chown(QFile::encodeName(entry.filePath()).constData(), uid, gid) == 0 && ok;
+        return ok;
+    };
+    if (!handTo(nobody->pw_uid, nobody->pw_gid))
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
+    const bool handedBack = handTo(0, 0);
+    return waited && handedBack && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class PackageTest : public ::testing::Test {
 protected:
@@ -265,14 +299,18 @@ TEST_F(PackageTest, AFailedWriteLeavesTheOldPackageAsItWas)
     EXPECT_FALSE(WritePackage(documentFor(p, 1, data), &error));
     EXPECT_EQ(ReadFile(p), before.left(before.size() - 10));
 
-    // A folder the user may not write to.
-    if (geteuid() != 0) {
-        ASSERT_TRUE(WriteFile(p, before));
+    // A folder the user may not write to (the superuser may write anywhere, so the save runs as
+    // an ordinary user).
+    ASSERT_TRUE(WriteFile(p, before));
+    const DocState second = documentFor(p, 2, data);
+    EXPECT_TRUE(AsOrdinaryUser(m_dir.path(), [&] {
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_FALSE(WritePackage(documentFor(p, 2, data), &error));
+        FileError refused;
+        const bool written = WritePackage(second, &refused);
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_EQ(ReadFile(p), before);
-    }
+        return !written && refused.failed();
+    }));
+    EXPECT_EQ(ReadFile(p), before);
     EXPECT_EQ(strayFiles({u"three.qkx"_s}), QStringList());
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -39,7 +40,7 @@ void PrintUsage(FILE *to)
 
 } // namespace
 
-int main(int argc, char *argv[])
+static int RunProgram(int argc, char *argv[])
 {
     // Help and the version are answered before the application exists, so they need no platform.
     if (argc > 1) {
@@ -86,4 +87,15 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", lumenset::EscapeControls(command).toUtf8().constData());
     PrintUsage(stderr);
     return 2;
+}
+
+int main(int argc, char *argv[])
+{
+    // A package too large for the memory there is ends the command with a message, never an abort.
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fputs("lumenset: not enough memory for this file\n", stderr);
+        return 1;
+    }
 }
