@@ -1,0 +1,221 @@
+// Template packages and host database files on real files in a temporary folder.
+#include "template_composer/model/database_file.h"
+#include "template_composer/model/template_package.h"
+
+#include "common/value_codec.h"
+#include "template_composer/database_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace lumenset;
+using namespace lumenset::testing;
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TemplatePackageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(WriteBytes(path(u"帳票.bin"_s), QByteArray("\x00\x01form layout\xff", 15)));
+        ASSERT_TRUE(WriteBytes(path(u"住所録.qkb"_s), DatabaseFileBytes(DatabaseDefinition(path(u"帳票.bin"_s)))));
+    }
+
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+    static TemplateHeader Header(const QString &title, const QString &memo = QString())
+    {
+        TemplateHeader h;
+        h.FileTitle = Value::text(title);
+        for (Value *v : {&h.FileDescript, &h.FileCreator, &h.FileJunre, &h.FileMemo})
+            *v = Value::text(QString());
+        h.FileMemo = Value::text(memo);
+        return h;
+    }
+
+    // A chunk built from the database file, read when it is written.
+    static TemplateChunkSource FromDatabase(const QString &title, const QString &database)
+    {
+        return {Header(title), [database](FileError *error) -> std::optional<QByteArray> {
+                    const std::optional<DatabaseTemplate> source = ReadDatabaseFile(database, error);
+                    return source ? DatabaseTemplateData(*source, error) : std::nullopt;
+                }};
+    }
+
+    static TemplateChunkSource Copied(const QString &title, const QString &package, int n)
+    {
+        return {Header(title, u"控え"_s), [package, n](FileError *error) -> std::optional<QByteArray> {
+                    const std::optional<TemplateChunk> chunk = ReadTemplateChunk(package, n, error);
+                    return chunk ? std::optional<QByteArray>(chunk->data) : std::nullopt;
+                }};
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TemplatePackageTest, ADatabaseTemplateCarriesItsDefinitionAndTheFurtherFile)
+{
+    const QString package = path(u"out.qkm"_s);
+    FileError error;
+    ASSERT_TRUE(WriteTemplatePackage(package, {FromDatabase(u"住所録"_s, path(u"住所録.qkb"_s))}, &error))
+        << error.description.toStdString();
+
+    // "QKM100", the title and five empty values, the data length, a list of two elements.
+    const QByteArray bytes = ReadAll(package);
+    const QByteArray header = EncodeValue(Value::text(u"住所録"_s)).value() + EncodeValue(Value::text({})).value().repeated(3)
+        + EncodeValue(Value()).value() + EncodeValue(Value::text({})).value();
+    EXPECT_TRUE(bytes.startsWith(QByteArray(QByteArray("QKM100") + header)));
+    const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + 6 + header.size());
+    EXPECT_EQ(length, bytes.size() - 6 - header.size() - 4);
+
+    const std::optional<QList<TemplateHeader>> headers = ReadTemplateHeaders(package, &error);
+    ASSERT_TRUE(headers);
+    ASSERT_EQ(headers->size(), 1);
+    EXPECT_EQ(headers->at(0).FileTitle.toText(), u"住所録"_s);
+    EXPECT_EQ(headers->at(0).ChunkLength, length);
+
+    const Value data = DecodeValue(ReadTemplateChunk(package, 1, &error)->data).value();
+    ASSERT_EQ(data.upperBound(), 1);
+    const Value definition = data.at(0);
+    EXPECT_EQ(definition.at(5, 1).toText(), path(u"住所録.qkb"_s)); // the stale path replaced
+    EXPECT_EQ(definition.at(3, 0).toText(), u"項目3-0"_s);         // the rest as the host wrote it
+    EXPECT_EQ(data.at(1).byteData(), ReadAll(path(u"帳票.bin"_s)));
+}
+
+TEST_F(TemplatePackageTest, CopiedTemplatesKeepTheirDataAndDatabaseTemplatesAreRebuilt)
+{
+    const QString first = path(u"first.qkm"_s);
+    FileError error;
+    ASSERT_TRUE(WriteTemplatePackage(first, {FromDatabase(u"住所録"_s, path(u"住所録.qkb"_s))}, &error));
+    const QByteArray firstData = ReadTemplateChunk(first, 1, &error)->data;
+
+    // The further file changes: the copy keeps the old data, the database template takes the new.
+    ASSERT_TRUE(WriteBytes(path(u"帳票.bin"_s), QByteArray("changed form")));
+    const QString second = path(u"second.qkm"_s);
+    const std::optional<QList<qint64>> offsets = WriteTemplatePackage(
+        second, {Copied(u"写し"_s, first, 1), FromDatabase(u"住所録"_s, path(u"住所録.qkb"_s))}, &error);
+    ASSERT_TRUE(offsets);
+    const std::optional<QList<TemplateHeader>> headers = ReadTemplateHeaders(second, &error);
+    ASSERT_TRUE(headers);
+    ASSERT_EQ(headers->size(), 2);
+    EXPECT_EQ(*offsets, (QList<qint64>{headers->at(0).offset, headers->at(1).offset}));
+    EXPECT_EQ(headers->at(0).FileMemo.toText(), u"控え"_s);
+    EXPECT_EQ(ReadTemplateChunk(second, 1, &error)->data, firstData);
+    const Value rebuilt = DecodeValue(ReadTemplateChunk(second, 2, &error)->data).value();
+    EXPECT_EQ(rebuilt.at(1).byteData(), QByteArray("changed form"));
+}
+
+TEST_F(TemplatePackageTest, AWriteThatCannotReadASourceLeavesThePackageAsItWas)
+{
+    const QString package = path(u"kept.qkm"_s);
+    FileError error;
+    ASSERT_TRUE(WriteTemplatePackage(package, {FromDatabase(u"住所録"_s, path(u"住所録.qkb"_s))}, &error));
+    const QByteArray before = ReadAll(package);
+
+    ASSERT_TRUE(QFile::remove(path(u"帳票.bin"_s)));
+    EXPECT_FALSE(WriteTemplatePackage(package, {FromDatabase(u"住所録"_s, path(u"住所録.qkb"_s))}, &error));
+    EXPECT_TRUE(error.failed());
+    EXPECT_TRUE(error.description.contains(u"帳票.bin"_s)) << error.description.toStdString();
+    EXPECT_EQ(ReadAll(package), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the .qkb, the package
+}
+
+TEST_F(TemplatePackageTest, DatabaseFilesAreCheckedBeforeTheyAreTrusted)
+{
+    const QString further = path(u"帳票.bin"_s);
+    Value oneDimension = Value::list(0, 12);
+    oneDimension.set(10, Value::text(further));
+    Value small = Value::table(ArrayDim{4, 0}, ArrayDim{2, 0});
+    Value numberAtTen = DatabaseDefinition(further);
+    numberAtTen.set(10, 1, Value::int16(7));
+    const QByteArray good = DatabaseFileBytes(DatabaseDefinition(further));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        DatabaseReadFailure failure;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a card package", DatabaseFileBytes(DatabaseDefinition(further), "QKX100"), DatabaseReadFailure::NotADatabase,
+         u"Orvane ﾃﾞｰﾀﾍﾞｰｽではありません"_s},
+        {"three bytes", QByteArray("QKR"), DatabaseReadFailure::Unreadable, u"type code"_s},
+        {"a list of one dimension", DatabaseFileBytes(oneDimension), DatabaseReadFailure::Unreadable, u"2 次元"_s},
+        {"no row 10", DatabaseFileBytes(small), DatabaseReadFailure::Unreadable, u"(10, 1)"_s},
+        {"no file name at (10, 1)", DatabaseFileBytes(numberAtTen), DatabaseReadFailure::Unreadable, u"(10, 1)"_s},
+        {"cut inside the definition", good.left(good.size() - 40), DatabaseReadFailure::Unreadable, u"remain"_s},
+        {"a list longer than the file", QByteArray("QKR100") + QByteArray::fromHex("0c20 0200 ffffff0f 00000000 ffffff0f 00000000"),
+         DatabaseReadFailure::Unreadable, u"list claims"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString db = path(u"case.qkb"_s);
+        ASSERT_TRUE(WriteBytes(db, c.bytes));
+        FileError error;
+        DatabaseReadFailure failure = DatabaseReadFailure::None;
+        EXPECT_FALSE(ReadDatabaseFile(db, &error, &failure));
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_TRUE(error.description.contains(c.reason)) << error.description.toStdString();
+    }
+
+    FileError error;
+    DatabaseReadFailure failure = DatabaseReadFailure::None;
+    EXPECT_FALSE(ReadDatabaseFile(path(u"ない.qkb"_s), &error, &failure));
+    EXPECT_EQ(failure, DatabaseReadFailure::Unreadable);
+    EXPECT_TRUE(error.isOpenFailure());
+}
+
+TEST_F(TemplatePackageTest, ListingRefusesWhatIsNotASoundTemplatePackage)
+{
+    const QByteArray title = EncodeValue(Value::text(u"t"_s)).value() + EncodeValue(Value()).value().repeated(5);
+    const auto withLength = [&](qint32 length, const QByteArray &data) {
+        QByteArray bytes = "QKM100" + title + QByteArray(4, '\0') + data;
+        qToLittleEndian<qint32>(length, bytes.data() + 6 + title.size());
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool notTemplatePackage;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a card package", QByteArray("QKX100"), true, u"ﾃﾝﾌﾟﾚｰﾄ ﾊﾟｯｹｰｼﾞではありません"_s},
+        {"an empty file", QByteArray(), true, u"ﾃﾝﾌﾟﾚｰﾄ ﾊﾟｯｹｰｼﾞではありません"_s},
+        {"a data length of 0", withLength(0, QByteArray(8, '\0')), false, u"ﾃﾞｰﾀ長 0"_s},
+        {"a negative data length", withLength(-20, QByteArray(8, '\0')), false, u"ﾃﾞｰﾀ長 -20"_s},
+        {"a data length past the end", withLength(9, QByteArray(8, '\0')), false, u"ﾃﾞｰﾀ長 9"_s},
+        {"a header cut short", QByteArray(QByteArray("QKM100") + title).left(12), false, u"remain"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString package = path(u"case.qkm"_s);
+        ASSERT_TRUE(WriteBytes(package, c.bytes));
+        FileError error;
+        bool notTemplatePackage = !c.notTemplatePackage;
+        EXPECT_FALSE(ReadTemplateHeaders(package, &error, &notTemplatePackage));
+        EXPECT_EQ(notTemplatePackage, c.notTemplatePackage);
+        EXPECT_TRUE(error.description.contains(c.reason)) << error.description.toStdString();
+    }
+
+    // Only the six signature bytes: a package without templates.
+    const QString empty = path(u"empty.qkm"_s);
+    ASSERT_TRUE(WriteBytes(empty, QByteArray("QKM100")));
+    FileError error;
+    const std::optional<QList<TemplateHeader>> none = ReadTemplateHeaders(empty, &error);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_FALSE(ReadTemplateChunk(empty, 1, &error));
+}
+
+} // namespace
