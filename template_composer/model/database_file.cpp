@@ -3,7 +3,9 @@
 #include "common/system_file.h"
 #include "common/value_codec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace lumenset {
 
@@ -70,9 +72,12 @@ std::optional<DatabaseTemplate> ReadDatabaseFile(const QString &path, FileError 
         return damaged(u"定義の要素 (5, 1) にﾊﾟｽを入れられません"_s);
 
     DatabaseTemplate result{*definition, {}};
+    // The host names the further file by its full path; a relative name is taken from the
+    // database file's folder, so that a database and its file can travel together.
+    const QString furtherPath = QFileInfo(path).dir().filePath(furtherName.toText());
     QFile further;
     FileError furtherError;
-    if (!OpenRegularFile(further, furtherName.toText(), true, &furtherError)) {
+    if (!OpenRegularFile(further, furtherPath, true, &furtherError)) {
         return Fail(error, failure, DatabaseReadFailure::Unreadable,
                     OtherFileError(path + u"\n"_s + furtherName.toText() + u": "_s + furtherError.description));
     }

@@ -1,7 +1,8 @@
 // The part of a host database file (".qkb") a template is built from: the signature "QKR", a
 // version of three characters, three values that belong to the host, then the database
 // definition, a two-dimensional list. Its element (5, 1) names the database file itself, its
-// element (10, 1) a further file whose whole contents the template carries.
+// element (10, 1) a further file whose whole contents the template carries (a relative name is
+// taken from the database file's folder).
 #pragma once
 
 #include "common/file_error.h"

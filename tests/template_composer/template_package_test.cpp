@@ -1,6 +1,7 @@
 // Template packages and host database files on real files in a temporary folder.
 #include "template_composer/model/database_file.h"
 #include "template_composer/model/template_package.h"
+#include "template_composer/model/template_sources.h"
 
 #include "common/value_codec.h"
 #include "template_composer/database_fixture.h"
@@ -34,31 +35,19 @@ protected:
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
-    static TemplateHeader Header(const QString &title, const QString &memo = QString())
-    {
-        TemplateHeader h;
-        h.FileTitle = Value::text(title);
-        for (Value *v : {&h.FileDescript, &h.FileCreator, &h.FileJunre, &h.FileMemo})
-            *v = Value::text(QString());
-        h.FileMemo = Value::text(memo);
-        return h;
-    }
-
-    // A chunk built from the database file, read when it is written.
     static TemplateChunkSource FromDatabase(const QString &title, const QString &database)
     {
-        return {Header(title), [database](FileError *error) -> std::optional<QByteArray> {
-                    const std::optional<DatabaseTemplate> source = ReadDatabaseFile(database, error);
-                    return source ? DatabaseTemplateData(*source, error) : std::nullopt;
-                }};
+        TemplateHeader header = NewDatabaseTemplateHeader(database);
+        header.FileTitle = Value::text(title);
+        return FromDatabaseFile(header, database);
     }
 
     static TemplateChunkSource Copied(const QString &title, const QString &package, int n)
     {
-        return {Header(title, u"控え"_s), [package, n](FileError *error) -> std::optional<QByteArray> {
-                    const std::optional<TemplateChunk> chunk = ReadTemplateChunk(package, n, error);
-                    return chunk ? std::optional<QByteArray>(chunk->data) : std::nullopt;
-                }};
+        TemplateHeader header;
+        header.FileTitle = Value::text(title);
+        header.FileMemo = Value::text(u"控え"_s);
+        return FromTemplatePackage(header, package, n);
     }
 
     QTemporaryDir m_dir;
@@ -73,8 +62,7 @@ TEST_F(TemplatePackageTest, ADatabaseTemplateCarriesItsDefinitionAndTheFurtherFi
 
     // "QKM100", the title and five empty values, the data length, a list of two elements.
     const QByteArray bytes = ReadAll(package);
-    const QByteArray header = EncodeValue(Value::text(u"住所録"_s)).value() + EncodeValue(Value::text({})).value().repeated(3)
-        + EncodeValue(Value()).value() + EncodeValue(Value::text({})).value();
+    const QByteArray header = EncodeValue(Value::text(u"住所録"_s)).value() + EncodeValue(Value()).value().repeated(5);
     EXPECT_TRUE(bytes.startsWith(QByteArray(QByteArray("QKM100") + header)));
     const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + 6 + header.size());
     EXPECT_EQ(length, bytes.size() - 6 - header.size() - 4);
@@ -91,6 +79,18 @@ TEST_F(TemplatePackageTest, ADatabaseTemplateCarriesItsDefinitionAndTheFurtherFi
     EXPECT_EQ(definition.at(5, 1).toText(), path(u"住所録.qkb"_s)); // the stale path replaced
     EXPECT_EQ(definition.at(3, 0).toText(), u"項目3-0"_s);         // the rest as the host wrote it
     EXPECT_EQ(data.at(1).byteData(), ReadAll(path(u"帳票.bin"_s)));
+}
+
+TEST_F(TemplatePackageTest, ARelativeFurtherFileIsTheOneBesideTheDatabase)
+{
+    QDir(m_dir.path()).mkdir(u"旅"_s);
+    ASSERT_TRUE(WriteBytes(path(u"旅/帳票.bin"_s), QByteArray("travelling form")));
+    ASSERT_TRUE(WriteBytes(path(u"旅/名簿.qkb"_s), DatabaseFileBytes(DatabaseDefinition(u"帳票.bin"_s))));
+    FileError error;
+    const std::optional<DatabaseTemplate> db = ReadDatabaseFile(path(u"旅/名簿.qkb"_s), &error);
+    ASSERT_TRUE(db) << error.description.toStdString();
+    EXPECT_EQ(db->further, QByteArray("travelling form"));
+    EXPECT_EQ(db->definition.at(10, 1).toText(), u"帳票.bin"_s); // the definition as the host wrote it
 }
 
 TEST_F(TemplatePackageTest, CopiedTemplatesKeepTheirDataAndDatabaseTemplatesAreRebuilt)
@@ -216,6 +216,18 @@ TEST_F(TemplatePackageTest, ListingRefusesWhatIsNotASoundTemplatePackage)
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
     EXPECT_FALSE(ReadTemplateChunk(empty, 1, &error));
+}
+
+TEST(DatabaseTemplateTitle, IsTheFileNameWithoutItsExtension)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"/home/u/住所録.qkb"_s, u"住所録"_s},
+        {u"/home/u/年賀状.2027.qkb"_s, u"年賀状.2027"_s},
+        {u"/home/u.d/名簿"_s, u"名簿"_s},
+        {u"名簿.QKB"_s, u"名簿"_s},
+    };
+    for (const auto &[path, title] : cases)
+        EXPECT_EQ(DatabaseTemplateTitle(path), title) << path.toStdString();
 }
 
 } // namespace

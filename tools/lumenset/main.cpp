@@ -6,6 +6,7 @@
 #include "package_commands.h"
 #include "print_command.h"
 #include "render_command.h"
+#include "template_commands.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -21,8 +22,10 @@ void PrintUsage(FILE *to)
     std::fputs("usage: lumenset <command> [arguments]\n"
                "\n"
                "commands:\n"
-               "  list PKG                    each card's number, title and data length\n"
-               "  dump PKG [--card N]         the package's headers and values as typed JSON\n"
+               "  list PKG                    each card's number, title and data length (also of\n"
+               "                              template packages; a database file's definition)\n"
+               "  dump PKG [--card N]         the package's headers and values as typed JSON (also\n"
+               "                              of template packages and database files)\n"
                "  resave PKG --card N         open a card and save it back as the editor does\n"
                "  render PKG [--card N] -o OUT [--zoom PERCENT] [--dpi N] [--sheet]\n"
                "                              draw a card to OUT: .png or .svg (the canvas at the\n"
@@ -33,6 +36,10 @@ void PrintUsage(FILE *to)
                "                              print a card at true size on a printer (the default\n"
                "                              one unless named) or into a PDF file, once or in\n"
                "                              every label of its sheet\n"
+               "  template OUT.qkm (DB.qkb | PKG.qkm[:N]) ...\n"
+               "                              write a template package: one template built from\n"
+               "                              each database file, the templates of other template\n"
+               "                              packages copied (all, or template N)\n"
                "  help                        show this text\n"
                "  version                     show the program's version\n",
                to);
@@ -84,6 +91,8 @@ static int RunProgram(int argc, char *argv[])
         return lumenset::RunRender(rest);
     if (command == QStringLiteral("print"))
         return lumenset::RunPrint(rest);
+    if (command == QStringLiteral("template"))
+        return lumenset::RunTemplate(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", lumenset::EscapeControls(command).toUtf8().constData());
     PrintUsage(stderr);
     return 2;

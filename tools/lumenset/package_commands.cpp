@@ -1,5 +1,6 @@
 #include "package_commands.h"
 
+#include "template_commands.h"
 #include "value_json.h"
 
 #include "editor/document/card_document.h"
@@ -85,6 +86,20 @@ QString HeaderJson(const ChunkHeader &h)
 
 } // namespace
 
+namespace {
+
+// The signature of a template package or database file, which list and dump also read.
+std::optional<QByteArray> TemplateFileSignature(const QString &path)
+{
+    FileError error;
+    const std::optional<QByteArray> read = ReadPackageSignature(path, &error);
+    if (read && IsTemplateFileSignature(*read))
+        return read;
+    return std::nullopt;
+}
+
+} // namespace
+
 bool CheckPackage(const QString &path, QByteArray *signature)
 {
     FileError error;
@@ -113,7 +128,11 @@ bool CheckPackage(const QString &path, QByteArray *signature)
 int RunList(const QStringList &args)
 {
     const auto parsed = ReadPackageArgs(args, "list PKG");
-    if (!parsed || !CheckPackage(parsed->path))
+    if (!parsed)
+        return 1;
+    if (const std::optional<QByteArray> signature = TemplateFileSignature(parsed->path))
+        return ListTemplateFile(parsed->path, *signature);
+    if (!CheckPackage(parsed->path))
         return 1;
     const auto headers = Headers(parsed->path);
     if (!headers)
@@ -130,8 +149,12 @@ int RunList(const QStringList &args)
 int RunDump(const QStringList &args)
 {
     const auto parsed = ReadPackageArgs(args, "dump PKG [--card N]");
+    if (!parsed)
+        return 1;
+    if (const std::optional<QByteArray> signature = TemplateFileSignature(parsed->path))
+        return DumpTemplateFile(parsed->path, *signature, parsed->card);
     QByteArray signature;
-    if (!parsed || !CheckPackage(parsed->path, &signature))
+    if (!CheckPackage(parsed->path, &signature))
         return 1;
     const auto headers = Headers(parsed->path);
     if (!headers)
