@@ -328,12 +328,13 @@ TEST_F(CardCompositionTest, AFailedWriteLeavesPackageBackupAndModelAsTheyWere)
     const struct {
         const char *name;
         Fault fault;
+        QString inMessage;
     } cases[] = {
-        {"source removed between add and write", SourceRemoved},
-        {"source no longer holds the card", SourceShrunk},
-        {"disk full part-way", DiskFull},
-        {"folder cannot be written", UnwritableFolder},
-        {"backup name taken by a folder", BackupIsAFolder},
+        {"source removed between add and write", SourceRemoved, u"source.qkx\nファイルが見つかりません。"_s},
+        {"source no longer holds the card", SourceShrunk, u"source.qkx\nｶｰﾄﾞ 2 がこのﾌｧｲﾙにありません"_s},
+        {"disk full part-way", DiskFull, u"sub/Sample.qkx: "_s},
+        {"folder cannot be written", UnwritableFolder, u"アクセスが拒否されました"_s},
+        {"backup name taken by a folder", BackupIsAFolder, u"Sample.bak: 通常のﾌｧｲﾙではない"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +388,7 @@ TEST_F(CardCompositionTest, AFailedWriteLeavesPackageBackupAndModelAsTheyWere)
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(failure.code, 8);
-        EXPECT_FALSE(failure.args.value(0).isEmpty());
+        EXPECT_TRUE(failure.args.value(0).contains(c.inMessage)) << failure.args.value(0).toStdString();
         EXPECT_EQ(ReadFile(target), packageBefore);
         if (c.fault != BackupIsAFolder)
             EXPECT_EQ(ReadFile(targetBackup), backupBefore);
