@@ -246,6 +246,32 @@ private Q_SLOTS:
         QCOMPARE(listed(), (QStringList{u"あ"_s, QString(), u"う"_s}));
     }
 
+    void inputDialogGrowsForItsHintAndClosesAsCancel()
+    {
+        dlgSubName plain(m_window.get());
+        plain.xText = u"住所録"_s;
+        plain.load();
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        dlgSubName hinted(m_window.get());
+        hinted.xText = u"住所録"_s;
+        hinted.xSubPrompt = u"ﾌｧｲﾙ名に使えない文字は使えません。"_s;
+        hinted.load();
+        hinted.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hinted));
+        QVERIFY(hinted.lblHint->isVisible());
+        QCOMPARE(hinted.lblHint->text(), hinted.xSubPrompt);
+        QVERIFY(hinted.height() > plain.height());
+
+        // The keyboard selects the whole text; the close box answers cancel.
+        hinted.txtName->setFocus(Qt::TabFocusReason);
+        QCOMPARE(hinted.txtName->selectedText(), u"住所録"_s);
+        hinted.xCmd = 1;
+        hinted.close();
+        QCOMPARE(hinted.xCmd, 2);
+        QVERIFY(!hinted.isVisible());
+    }
+
     void deletesAfterMessage6AndAsksMessage7OnClosing()
     {
         dropFiles({package(u"d.qkx"_s, {u"ひとつ"_s})});
