@@ -28,7 +28,8 @@ struct ComposerMessage {
 // The stand-in name of a package that has never been saved.
 QString ComposerUntitledName(); // "無題"
 
-// The box of a message; codes outside 3 to 8 give an empty text.
+// The box of a message; codes outside 3 to 8 give an empty text (a composer with further
+// messages of its own builds their boxes itself, with the same title).
 MessageBoxSpec ComposerMessageBox(const QString &programTitle, const ComposerMessage &message);
 
 // Shows the message through the message presenter and returns the button pressed.
