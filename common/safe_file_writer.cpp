@@ -88,7 +88,7 @@ bool SafeFileWriter::begin(FileError *error)
     const qsizetype slash = path.lastIndexOf('/');
     m_folderName = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     m_fileName = path.mid(slash + 1);
-    return lockFolder(error) && checkTarget(error) && createFile(error);
+    return lockFolder(error) && checkTarget(error) && checkBackup(error) && createFile(error);
 }
 
 bool SafeFileWriter::lockFolder(FileError *error)
@@ -137,6 +137,80 @@ bool SafeFileWriter::checkTarget(FileError *error)
     m_mode = st.st_mode & 07777;
     m_owner = st.st_uid;
     m_group = st.st_gid;
+    return true;
+}
+
+bool SafeFileWriter::checkBackup(FileError *error)
+{
+    if (m_options.backupName.isEmpty())
+        return true;
+    m_backupName = EncodeFileName(m_options.backupName);
+    if (m_backupName.contains('/') || m_backupName == m_fileName)
+        return fail(error, OtherFileError(m_options.backupName + u": ﾊﾞｯｸｱｯﾌﾟの名前が正しくありません。"_s));
+    struct stat st {};
+    if (::fstatat(m_folder, m_backupName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? true : fail(error, FileErrorFromErrno(errno, m_options.backupName));
+    if (!S_ISREG(st.st_mode)) {
+        return fail(error, OtherFileError(m_options.backupName
+                                          + u": 通常のﾌｧｲﾙではないため、ﾊﾞｯｸｱｯﾌﾟを作れません。"_s));
+    }
+    return true;
+}
+
+// Gives the file about to be replaced a second, hidden name in the folder: a hard link, or a
+// copy where the file system has no links.
+bool SafeFileWriter::holdOldFile(QByteArray *heldName, FileError *error)
+{
+    const QByteArray stem = ".VAV" + m_fileName.left(kMaxNamePart) + ".bak.";
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray name = stem + RandomSuffix();
+        if (::linkat(m_folder, m_fileName.constData(), m_folder, name.constData(), 0) == 0) {
+            *heldName = name;
+            return true;
+        }
+        if (errno == EEXIST && attempt < 100)
+            continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return fail(error, FileErrorFromErrno(errno, m_target));
+        break;
+    }
+    const int in = ::openat(m_folder, m_fileName.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(error, FileErrorFromErrno(errno, m_target));
+    int out = -1;
+    QByteArray name;
+    for (int attempt = 0; out < 0; ++attempt) {
+        name = stem + RandomSuffix();
+        out = ::openat(m_folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(m_mode));
+        if (out < 0 && (errno != EEXIST || attempt > 100)) {
+            const int saved = errno;
+            ::close(in);
+            return fail(error, FileErrorFromErrno(saved, m_target));
+        }
+    }
+    char block[65536];
+    bool copied = true;
+    for (;;) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || !WriteAll(out, block, n)) {
+            copied = false;
+            break;
+        }
+    }
+    const int saved = errno;
+    copied = copied && ::fsync(out) == 0;
+    ::close(in);
+    if (::close(out) != 0)
+        copied = false;
+    if (!copied) {
+        ::unlinkat(m_folder, name.constData(), 0);
+        return fail(error, FileErrorFromErrno(saved ? saved : EIO, m_target));
+    }
+    *heldName = name;
     return true;
 }
 
@@ -209,9 +283,20 @@ bool SafeFileWriter::commit(FileError *error)
     m_fd = -1;
     if (closed != 0)
         return fail(error, FileErrorFromErrno(errno, m_target));
-    if (::renameat(m_folder, m_tempName.constData(), m_folder, m_fileName.constData()) != 0)
-        return fail(error, FileErrorFromErrno(errno, m_target));
+    QByteArray held; // the old file's second name while the new one takes its place
+    if (!m_backupName.isEmpty() && m_targetExists && !holdOldFile(&held, error))
+        return false;
+    if (::renameat(m_folder, m_tempName.constData(), m_folder, m_fileName.constData()) != 0) {
+        const int saved = errno;
+        if (!held.isEmpty())
+            ::unlinkat(m_folder, held.constData(), 0);
+        return fail(error, FileErrorFromErrno(saved, m_target));
+    }
     m_committed = true;
+    // The backup was checked by begin() to be missing or a file, so this rename replaces it in
+    // one step; should it fail all the same, the new file stays and the old backup too.
+    if (!held.isEmpty() && ::renameat(m_folder, held.constData(), m_folder, m_backupName.constData()) != 0)
+        ::unlinkat(m_folder, held.constData(), 0);
     ::fsync(m_folder);
     return true;
 }

@@ -15,6 +15,9 @@
 //   file ".VAV<name>.XXXXXX" is used instead (removed on failure, left behind only by a crash).
 // - File and folder are flushed to disk; the new file keeps the old one's mode and, where the
 //   process may set them (running as root on a user's file), its owner and group.
+// - On request the replaced file is kept as a backup beside it ("Sample.bak"): it gets a second
+//   name before the new file takes its place, and that name becomes the backup only once the
+//   new file is in place, so a failed write leaves the old file and the old backup alike.
 #pragma once
 
 #include "common/file_error.h"
@@ -33,6 +36,10 @@ public:
         std::chrono::milliseconds lockTimeout{10000};
         // False forces the named temporary file, as on a file system without unnamed files.
         bool unnamedFile = true;
+        // When not empty: the file name, in the target's folder, under which commit() keeps
+        // the replaced file (replacing an older backup). Nothing is kept when there was no
+        // file to replace; an older backup then stays as it is.
+        QString backupName;
     };
 
     explicit SafeFileWriter(const QString &target);
@@ -65,12 +72,15 @@ private:
     bool lockFolder(FileError *error);
     bool createFile(FileError *error);
     bool nameUnnamedFile(FileError *error);
+    bool checkBackup(FileError *error);
+    bool holdOldFile(QByteArray *heldName, FileError *error);
 
     QString m_target;
     Options m_options;
     QByteArray m_folderName;  // system bytes of the target's folder
     QByteArray m_fileName;    // system bytes of the target's name in its folder
     QByteArray m_tempName;    // name of the new file in the folder, once it has one
+    QByteArray m_backupName;  // system bytes of the backup's name in the folder, if one is kept
     int m_folder = -1;        // the folder, open and locked
     int m_fd = -1;            // the new file
     bool m_unnamed = false;

@@ -50,4 +50,12 @@ QString WindowPlacementText(const WindowPlacement &p)
     return QStringLiteral("%1,%2,%3,%4,%5").arg(p.left).arg(p.top).arg(p.width).arg(p.height).arg(p.state);
 }
 
+int AnchoredDialogStart(int ownerStart, int dialogExtent, int screenExtent)
+{
+    int start = ownerStart;
+    if (start + dialogExtent > screenExtent)
+        start = screenExtent - dialogExtent;
+    return start < 0 ? 0 : start;
+}
+
 } // namespace lumenset

@@ -23,6 +23,11 @@ PlaceRect PlaceWindow(const PlaceRect &wanted, int screenWidth, int screenHeight
 // end (the second rule wins, so a dialog larger than the screen starts before 0).
 int CenteredDialogStart(int ownerStart, int ownerExtent, int dialogExtent, int screenExtent);
 
+// One axis of a composer's dialog, whose corner goes on its owner's corner: the owner's start,
+// pulled back when the dialog's end would reach past the screen's end, and never before 0 (so
+// the title bar of a dialog larger than the screen stays reachable).
+int AnchoredDialogStart(int ownerStart, int dialogExtent, int screenExtent);
+
 // A stored window placement: "left,top,width,height,state" in twips; state 0 normal,
 // 1 minimised, 2 maximised. Text that does not hold five integers reads as all zero.
 struct WindowPlacement {

@@ -28,9 +28,24 @@ QString AskForFile(const FileDialogRequest &request, QWidget *owner)
     return dialog.selectedFiles().first();
 }
 
+QStringList AskForFiles(const FileDialogRequest &request, QWidget *owner)
+{
+    QFileDialog dialog(owner, request.title, request.folder, request.filters.join(u";;"_s));
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (ShowDialog(&dialog, MainWindowOf(owner)) != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
 QString ChooseFileWith(const ChooseFile &hook, const FileDialogRequest &request, QWidget *owner)
 {
     return hook ? hook(request) : AskForFile(request, owner);
+}
+
+QStringList ChooseFilesWith(const ChooseFiles &hook, const FileDialogRequest &request, QWidget *owner)
+{
+    return hook ? hook(request) : AskForFiles(request, owner);
 }
 
 } // namespace lumenset

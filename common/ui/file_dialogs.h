@@ -22,13 +22,20 @@ struct FileDialogRequest {
 };
 
 using ChooseFile = std::function<QString(const FileDialogRequest &)>;
+// The same for an open dialog in which several files may be chosen at once.
+using ChooseFiles = std::function<QStringList(const FileDialogRequest &)>;
 
 // Shows the dialog centred over `owner` and returns the chosen path, or an empty text when the
 // user cancels. An open dialog only takes a file that exists; a save dialog adds the chosen
 // filter's extension to a bare name.
 QString AskForFile(const FileDialogRequest &request, QWidget *owner);
 
+// An open dialog in which several existing files may be chosen: their paths in the order the
+// dialog gives them, or an empty list when the user cancels.
+QStringList AskForFiles(const FileDialogRequest &request, QWidget *owner);
+
 // The hook's answer when one is set, else the real dialog's.
 QString ChooseFileWith(const ChooseFile &hook, const FileDialogRequest &request, QWidget *owner);
+QStringList ChooseFilesWith(const ChooseFiles &hook, const FileDialogRequest &request, QWidget *owner);
 
 } // namespace lumenset

@@ -72,6 +72,18 @@ int ShowDialog(QDialog *dialog, QWidget *owner)
     return dialog->exec();
 }
 
+int ShowDialogAtOwner(QDialog *dialog, QWidget *owner)
+{
+    dialog->adjustSize();
+    const QRect area = ScreenArea(owner ? owner : dialog);
+    const QRect frame = owner ? owner->frameGeometry() : area;
+    const QSize size = dialog->frameGeometry().size();
+    const int left = AnchoredDialogStart(frame.left() - area.left(), size.width(), area.width());
+    const int top = AnchoredDialogStart(frame.top() - area.top(), size.height(), area.height());
+    dialog->move(area.left() + left, area.top() + top);
+    return dialog->exec();
+}
+
 QWidget *MainWindowOf(QWidget *widget)
 {
     QWidget *window = widget ? widget->window() : nullptr;

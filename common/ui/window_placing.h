@@ -23,6 +23,10 @@ WindowPlacement PlacementOf(const QWidget *window);
 // the screen, where its title bar can be reached.
 int ShowDialog(QDialog *dialog, QWidget *owner);
 
+// The composers' placement: puts the dialog's top-left corner on the owner's (kept on the
+// screen, AnchoredDialogStart), then shows it modally and returns its result.
+int ShowDialogAtOwner(QDialog *dialog, QWidget *owner);
+
 // The program's main window for a widget: the top-level window that no other window owns, so
 // that dialogs asked for by a tool window are placed over the main window.
 QWidget *MainWindowOf(QWidget *widget);

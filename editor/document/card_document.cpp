@@ -1,5 +1,6 @@
 #include "editor/document/card_document.h"
 
+#include "common/japanese_collation.h"
 #include "common/message_box.h"
 #include "common/value_codec.h"
 #include "editor/document/card_package.h"
@@ -7,8 +8,6 @@
 #include "editor/frame/app_info.h"
 #include "editor/frame/messages.h"
 #include "editor/items/item_table.h"
-
-#include <QCollator>
 
 #include <algorithm>
 
@@ -78,9 +77,8 @@ std::optional<QList<CardChoice>> ListCardChoices(const QString &path)
     QList<CardChoice> choices;
     for (int i = 0; i < headers->size(); ++i)
         choices.append(CardChoice{headers->at(i).FileTitle.toText(), i + 1});
-    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-    std::stable_sort(choices.begin(), choices.end(), [&collator](const CardChoice &a, const CardChoice &b) {
-        return collator.compare(a.title, b.title) < 0;
+    std::stable_sort(choices.begin(), choices.end(), [](const CardChoice &a, const CardChoice &b) {
+        return CompareJapanese(a.title, b.title) < 0;
     });
     return choices;
 }

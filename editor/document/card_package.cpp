@@ -88,8 +88,9 @@ QByteArray LittleEndian32(qint32 v)
     return bytes;
 }
 
-// Copies the bytes [from, to) of `source` to `out` in blocks.
-bool CopyRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileError *error)
+} // namespace
+
+bool CopyFileRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileError *error)
 {
     if (!source.seek(from))
         return Fail(error, OtherFileError(FileNameOf(source) + u": "_s + source.errorString()));
@@ -107,7 +108,21 @@ bool CopyRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileE
     return true;
 }
 
-} // namespace
+std::optional<QByteArray> EncodeChunkHeader(const ChunkHeader &header, FileError *error)
+{
+    QByteArray out;
+    for (const Value *field : {&header.FileTitle, &header.FileDescript, &header.FileCreator, &header.FileJunre,
+                               &header.FilePict}) {
+        CodecError codecError;
+        const std::optional<QByteArray> bytes = EncodeValue(*field, nullptr, &codecError);
+        if (!bytes) {
+            Fail(error, OtherFileError(codecError.message()));
+            return std::nullopt;
+        }
+        out += *bytes;
+    }
+    return out + LittleEndian32(header.ChunkLength);
+}
 
 std::optional<QByteArray> ReadPackageSignature(const QString &path, FileError *error)
 {
@@ -364,7 +379,7 @@ bool WritePackage(const DocState &doc, FileError *error, PackageWriteMode mode)
                 return false;
         } else {
             const ChunkHeader &h = headers.at(i - 1);
-            if (!CopyRange(source, h.offset, h.endOffset(), out, error))
+            if (!CopyFileRange(source, h.offset, h.endOffset(), out, error))
                 return false;
         }
     }

@@ -11,11 +11,13 @@
 
 #include <optional>
 
+class QFile;
 class QIODevice;
 
 namespace lumenset {
 
 class DocState;
+class SafeFileWriter;
 
 constexpr qint64 kPackageHeaderSize = 6;     // "QKX" and the version
 constexpr int kCardDataElements = 33;        // element 0 empty, 1 to 32 the card slots
@@ -62,6 +64,12 @@ std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileErro
 // Reads the header and the data value at the device's position; the data must be a card, a
 // one-dimensional list of 33 values from 0, and no longer than its header says.
 std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
+
+// The stored form of a chunk header: its five values and its data length.
+std::optional<QByteArray> EncodeChunkHeader(const ChunkHeader &header, FileError *error);
+
+// Copies the bytes [from, to) of `source` to `out`; a source that ends before `to` is damaged.
+bool CopyFileRange(QFile &source, qint64 from, qint64 to, SafeFileWriter &out, FileError *error);
 
 // Loads card number (editor slot 5) of the package (editor slot 6) into `column`: the card
 // slots, completed by FillNewProperties, and the header values into editor slots 8 to 12. The

@@ -81,7 +81,7 @@ bool SaveSettings(DocState &doc, const std::optional<WindowPlacements> &placemen
         if (!SaveSetting(app, keys[slot].section, keys[slot].key, SettingText(doc.editor(slot))))
             return false;
     }
-    if (!SaveSetting(app, EditorSection(), u"InstalledDirectory"_s, InstalledDirectoryText(programFolder)))
+    if (!SaveInstalledDirectory(programFolder))
         return false;
     if (!SaveSetting(app, EditorSection(), u"InstalledVersion"_s, InstalledVersionText()))
         return false;
@@ -90,6 +90,12 @@ bool SaveSettings(DocState &doc, const std::optional<WindowPlacements> &placemen
             return false;
     }
     return true;
+}
+
+bool SaveInstalledDirectory(const QString &programFolder)
+{
+    return SaveSetting(SettingsApplication(), EditorSection(), u"InstalledDirectory"_s,
+                       InstalledDirectoryText(programFolder));
 }
 
 QString InstalledDirectoryText(const QString &folder)

@@ -41,6 +41,10 @@ struct WindowPlacements {
 bool SaveSettings(DocState &doc, const std::optional<WindowPlacements> &placements,
                   const QString &programFolder, const QStringList &recentEntries);
 
+// Writes `InstalledDirectory` (`programFolder`), where the card composer finds the editor; the
+// editor does this at start-up as well as at exit.
+bool SaveInstalledDirectory(const QString &programFolder);
+
 // The text a setting is stored as: a Boolean as "-1" or "0", a number in plain decimal
 // form with a point, anything else as its text.
 QString SettingText(const Value &value);

@@ -16,6 +16,8 @@ void StartEditor(frmMain &window, const QStringList &arguments)
     EditorState &state = window.state();
     ResetDocState(state.doc, state.items);
     LoadSettings(state.doc);
+    // The card composer starts the editor from the folder stored here.
+    SaveInstalledDirectory(QCoreApplication::applicationDirPath());
     DefProp();
 
     window.LoadWindow();

@@ -108,6 +108,55 @@ TEST_F(SafeFileWriterTest, ADroppedWriterChangesNothingAndLeavesNothing)
     }
 }
 
+TEST_F(SafeFileWriterTest, TheReplacedFileBecomesTheBackupOnlyOnceTheNewOneIsInPlace)
+{
+    const QString backup = QDir(m_dir.path()).filePath(u"カード.bak"_s);
+    for (const auto &kind : kFileKinds) {
+        SCOPED_TRACE(kind.name);
+        SafeFileWriter::Options options;
+        options.unnamedFile = kind.unnamed;
+        options.backupName = u"カード.bak"_s;
+        ASSERT_TRUE(Put(m_target, "old"));
+        ASSERT_TRUE(Put(backup, "older"));
+        {
+            SafeFileWriter dropped(m_target, options);
+            ASSERT_TRUE(dropped.begin(nullptr));
+            ASSERT_TRUE(dropped.write(QByteArray("new"), nullptr));
+        }
+        EXPECT_EQ(ReadAll(m_target), QByteArray("old"));
+        EXPECT_EQ(ReadAll(backup), QByteArray("older"));
+
+        FileError error;
+        {
+            SafeFileWriter writer(m_target, options); // holds the folder's lock while it lives
+            ASSERT_TRUE(writer.begin(&error) && writer.write(QByteArray("new"), &error) && writer.commit(&error))
+                << error.description.toStdString();
+        }
+        EXPECT_EQ(ReadAll(m_target), QByteArray("new"));
+        EXPECT_EQ(ReadAll(backup), QByteArray("old"));
+        EXPECT_EQ(names(), (QStringList{u"カード.bak"_s, u"カード.qkx"_s}));
+
+        // Without a file to replace there is nothing to keep: the older backup stays.
+        ASSERT_TRUE(QFile::remove(m_target));
+        ASSERT_TRUE(Put(backup, "older"));
+        {
+            SafeFileWriter fresh(m_target, options);
+            ASSERT_TRUE(fresh.begin(&error) && fresh.write(QByteArray("first"), &error) && fresh.commit(&error));
+        }
+        EXPECT_EQ(ReadAll(m_target), QByteArray("first"));
+        EXPECT_EQ(ReadAll(backup), QByteArray("older"));
+        ASSERT_TRUE(QFile::remove(backup));
+    }
+    // A backup name taken by a folder is refused before anything is written.
+    ASSERT_TRUE(QDir().mkdir(backup));
+    SafeFileWriter::Options options;
+    options.backupName = u"カード.bak"_s;
+    SafeFileWriter writer(m_target, options);
+    FileError error;
+    EXPECT_FALSE(writer.begin(&error));
+    EXPECT_TRUE(error.description.contains(u"ﾊﾞｯｸｱｯﾌﾟ"_s)) << error.description.toStdString();
+}
+
 TEST_F(SafeFileWriterTest, ANewFileGetsTheUsualMode)
 {
     const mode_t mask = ::umask(022);

@@ -38,6 +38,24 @@ TEST(ShowDialogPlacement, CentresOverTheOwnerWithinTheScreen)
     EXPECT_EQ(CenteredDialogStart(0, 9000, 18000, 16200), -1800);
 }
 
+TEST(ComposerDialogPlacement, PutsTheCornerOnTheOwnersWithinTheScreen)
+{
+    struct Case {
+        const char *name;
+        int ownerStart, dialogExtent, screenExtent, start;
+    };
+    const std::vector<Case> cases = {
+        {"on the owner's corner", 3000, 4000, 16200, 3000},
+        {"owner above or left of the screen", -500, 4000, 16200, 0},
+        {"would reach past the end", 14000, 4000, 16200, 12200},
+        {"larger than the screen keeps its title bar reachable", 2000, 18000, 16200, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AnchoredDialogStart(c.ownerStart, c.dialogExtent, c.screenExtent), c.start);
+    }
+}
+
 TEST(WindowPlacementText, ReadsFiveIntegersOrNothing)
 {
     EXPECT_EQ(ParseWindowPlacement(u"100, 200 ,9000,6000,2"_s), (WindowPlacement{100, 200, 9000, 6000, 2}));

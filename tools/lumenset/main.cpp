@@ -2,6 +2,7 @@
 #include "common/message_box.h"
 #include "common/system_file.h"
 #include "common/text_routines.h"
+#include "compose_command.h"
 #include "editor/frame/messages.h"
 #include "package_commands.h"
 #include "print_command.h"
@@ -36,6 +37,9 @@ void PrintUsage(FILE *to)
                "                              print a card at true size on a printer (the default\n"
                "                              one unless named) or into a PDF file, once or in\n"
                "                              every label of its sheet\n"
+               "  compose OUT IN[:N] ...      write the package OUT from the cards of the packages\n"
+               "                              IN (card N alone when given), in the order given;\n"
+               "                              the previous OUT is kept as OUT's name with .bak\n"
                "  template OUT.qkm (DB.qkb | PKG.qkm[:N]) ...\n"
                "                              write a template package: one template built from\n"
                "                              each database file, the templates of other template\n"
@@ -91,6 +95,8 @@ static int RunProgram(int argc, char *argv[])
         return lumenset::RunRender(rest);
     if (command == QStringLiteral("print"))
         return lumenset::RunPrint(rest);
+    if (command == QStringLiteral("compose"))
+        return lumenset::RunCompose(rest);
     if (command == QStringLiteral("template"))
         return lumenset::RunTemplate(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", lumenset::EscapeControls(command).toUtf8().constData());
