@@ -4,10 +4,10 @@
 #include "common/ui/program_identity.h"
 #include "common/ui/qt_translations.h"
 #include "common/ui/widget_message_presenter.h"
+#include "template_composer/trillet_part.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -26,9 +26,11 @@ int main(int argc, char *argv[])
     lumenset::WidgetMessagePresenter presenter;
     lumenset::SetMessagePresenter(&presenter);
 
-    QMainWindow frmMain;
-    frmMain.setWindowTitle(QStringLiteral("Template Composer - 無題"));
-    frmMain.resize(375, 231);
+    lumenset::TrilletPart part;
+    lumenset::composer::frmMain frmMain(part);
+    // Started with arguments (which it does not read) the caption names no package.
+    if (argc > 1)
+        frmMain.setWindowTitle(part.programTitle());
     frmMain.show();
     return app.exec();
 }

@@ -129,6 +129,11 @@ public:
     // the last file chosen (the template composer looks for databases there).
     QString currentFolder() const { return m_folder; }
 
+    // A file dialog (or the chooseFile hook) starting in currentFolder(); the folder of the file
+    // chosen becomes the current folder. Empty when cancelled.
+    QString askForFile(FileDialogRequest::Kind kind, const QString &title, const QStringList &filters,
+                       const QString &fileName);
+
     // Puts the model's list into lstComp, selecting the entry at `select` (-1: none).
     void showList(int select);
     // The caption for the model's package path.
@@ -142,8 +147,6 @@ private:
     void buildMenus();
     void buildButtons();
     void runButton(const QString &name);
-    QString askForFile(FileDialogRequest::Kind kind, const QString &title, const QStringList &filters,
-                       const QString &fileName);
     void rememberFolder(const QString &path);
     bool writeTo(const QString &path);
 
