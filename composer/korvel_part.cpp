@@ -27,7 +27,7 @@ QString KorvelPart::programTitle() const
 
 QStringList KorvelPart::packageFilters() const
 {
-    return {u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)"_s, u"すべてのﾌｧｲﾙ (*)"_s};
+    return {u"ｶｰﾄﾞ ﾊﾟｯｹｰｼﾞ (*.qkx)"_s, u"すべてのﾌｧｲﾙ  (*)"_s};
 }
 
 QString KorvelPart::addTitle() const

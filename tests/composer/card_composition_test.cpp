@@ -252,8 +252,9 @@ TEST_F(CardCompositionTest, FilesThatCannotBeAddedAddNothing)
         EXPECT_EQ(failure.code, c.code) << failure.args.join(u' ').toStdString();
         EXPECT_EQ(cards.list().count(), 1);
         EXPECT_EQ(cards.rows().size(), 1);
-        if (c.code == 3 || c.code == 5)
+        if (c.code == 3 || c.code == 5) {
             EXPECT_EQ(failure.args.value(0), c.file);
+        }
     }
 }
 
@@ -390,8 +391,9 @@ TEST_F(CardCompositionTest, AFailedWriteLeavesPackageBackupAndModelAsTheyWere)
         EXPECT_EQ(failure.code, 8);
         EXPECT_TRUE(failure.args.value(0).contains(c.inMessage)) << failure.args.value(0).toStdString();
         EXPECT_EQ(ReadFile(target), packageBefore);
-        if (c.fault != BackupIsAFolder)
+        if (c.fault != BackupIsAFolder) {
             EXPECT_EQ(ReadFile(targetBackup), backupBefore);
+        }
         EXPECT_TRUE(cards.isModified());
         for (int i = 0; i < rowsBefore.size(); ++i) {
             EXPECT_EQ(cards.row(i).sourceFile, rowsBefore.at(i).sourceFile);
