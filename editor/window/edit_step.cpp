@@ -30,7 +30,9 @@ EditStep::~EditStep()
         step.mergeKey = m_mergeKey;
         step.selectionBefore = m_selection;
         step.selectionAfter = m_state.selection;
-        m_state.undoStack.push(std::move(step), m_mayMerge);
+        // A step folded into the one before it may bring the card back to where it was saved.
+        if (m_state.undoStack.push(std::move(step), m_mayMerge) && m_state.undoStack.isClean())
+            m_state.fNeedSave = false;
     }
     m_state.UndoChanged();
 }

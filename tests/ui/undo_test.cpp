@@ -241,6 +241,13 @@ private Q_SLOTS:
     {
         click(1000, 800);
         canvas()->setFocus();
+        // There and back again in one burst: no step, and the card is as saved.
+        QTest::keyClick(canvas(), Qt::Key_Right);
+        QTest::keyClick(canvas(), Qt::Key_Left);
+        QCOMPARE(state().undoStack.count(), 0);
+        QVERIFY(!state().fNeedSave);
+        QTest::qWait(1100);
+
         for (int k = 0; k < 4; ++k)
             QTest::keyClick(canvas(), Qt::Key_Right);
         QCOMPARE(state().undoStack.count(), 1);
