@@ -14,6 +14,8 @@
 #include "editor/window/canvas_tool.h"
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
+#include "editor/window/dlg_file_page.h"
+#include "modal_answer.h"
 #include "tool_window_fixture.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +237,27 @@ private Q_SLOTS:
         undoKey();
         QCOMPARE(cell(1, ItemColumn::Top), 567);
         QVERIFY(testing::ToolWindows::rowTexts(m_window->prop()->lstProp).contains(u"Top\t10"_s));
+        QVERIFY(!state().fNeedSave);
+    }
+
+    void pageSetupIsUndoneWithThePage()
+    {
+        const Value page = state().doc.card(CardSlot::PageSize);
+        const QSize canvasSize = canvas()->size();
+        testing::WhenModal<dlgFilePage>(this, [](dlgFilePage *dialog) {
+            QLineEdit *width = dialog->txt[size_t(PageFieldNo::Width)];
+            width->selectAll();
+            testing::TypeText(width, u"200"_s);
+            dialog->cmdOk->click();
+        });
+        action(u"mnuFilePrnPage"_s)->trigger();
+        QCOMPARE(state().doc.card(CardSlot::PageSize).at(1).toInt(), 11340);
+        QVERIFY(canvas()->width() > canvasSize.width());
+        QCOMPARE(action(u"mnuEditUndo"_s)->text(), u"元に戻す: ﾍﾟｰｼﾞ設定(&U)"_s);
+
+        action(u"mnuEditUndo"_s)->trigger();
+        QCOMPARE(state().doc.card(CardSlot::PageSize), page);
+        QCOMPARE(canvas()->size(), canvasSize);
         QVERIFY(!state().fNeedSave);
     }
 
