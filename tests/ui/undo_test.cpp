@@ -15,6 +15,7 @@
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
 #include "editor/window/dlg_file_page.h"
+#include "canvas_mouse.h"
 #include "modal_answer.h"
 #include "tool_window_fixture.h"
 
@@ -48,27 +49,11 @@ private:
     QString cardPath() const { return m_dir.filePath(u"card.qkx"_s); }
     QAction *action(const QString &name) { return m_window->action(name); }
 
-    QPoint at(qint32 x, qint32 y)
-    {
-        const QPointF p = m_window->canvasTool()->toCanvas(QPointF(x, y));
-        return QPoint(qRound(p.x()), qRound(p.y()));
-    }
-    void moveTo(qint32 x, qint32 y)
-    {
-        QMouseEvent move(QEvent::MouseMove, at(x, y), canvas()->mapToGlobal(at(x, y)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas(), &move);
-    }
-    void drag(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
-    {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, at(x1, y1));
-        moveTo((x1 + x2) / 2, (y1 + y2) / 2);
-        moveTo(x2, y2);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at(x2, y2));
-    }
+    void drag(qint32 x1, qint32 y1, qint32 x2, qint32 y2) { testing::CanvasDrag(*m_window, x1, y1, x2, y2); }
     void click(qint32 x, qint32 y)
     {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, at(x, y));
+        testing::CanvasPress(*m_window, x, y);
+        testing::CanvasRelease(*m_window, x, y);
     }
     void undoKey() { QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier); }
     void redoKey() { QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier); }
