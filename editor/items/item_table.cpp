@@ -30,8 +30,43 @@ ItemTable::ItemTable()
     reset();
 }
 
+ItemTable::ItemTable(const ItemTable &other)
+    : m_rows(other.m_rows)
+{
+}
+
+ItemTable::ItemTable(ItemTable &&other) noexcept
+    : m_rows(std::move(other.m_rows))
+{
+}
+
+ItemTable &ItemTable::operator=(const ItemTable &other)
+{
+    if (this != &other) {
+        noteReplaced();
+        m_rows = other.m_rows;
+    }
+    return *this;
+}
+
+ItemTable &ItemTable::operator=(ItemTable &&other) noexcept
+{
+    if (this != &other) {
+        noteReplaced();
+        m_rows = std::move(other.m_rows);
+    }
+    return *this;
+}
+
+void ItemTable::noteReplaced()
+{
+    if (m_journal)
+        m_journal->replaced = true;
+}
+
 void ItemTable::reset()
 {
+    noteReplaced();
     m_rows.assign(1, Row());
 }
 
@@ -52,7 +87,13 @@ bool ItemTable::setCell(int id, int prop, const Value &value)
 {
     if (!hasRow(id) || prop < 0 || prop >= kProperties)
         return false;
-    m_rows[size_t(id)][size_t(prop)] = value;
+    Value &cell = m_rows[size_t(id)][size_t(prop)];
+    if (m_journal) {
+        if (cell == value)
+            return true;
+        m_journal->writes.push_back({qint16(id), qint16(prop), cell});
+    }
+    cell = value;
     return true;
 }
 
@@ -67,6 +108,12 @@ qint16 ItemTable::addRow()
         return 0;
     m_rows.emplace_back();
     return highestId();
+}
+
+void ItemTable::truncate(int count)
+{
+    if (count >= 1 && count < rowCount())
+        m_rows.resize(size_t(count));
 }
 
 Value ItemTable::toValue() const
@@ -116,6 +163,7 @@ bool ItemTable::fromValue(const Value &stored, QString *reason)
     for (qint32 id = 0; id < items.count; ++id)
         for (int prop = 0; prop < copied; ++prop)
             rows[size_t(id)][size_t(prop)] = stored.at(prop, id);
+    noteReplaced();
     m_rows = std::move(rows);
     return true;
 }

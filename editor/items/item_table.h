@@ -2,7 +2,11 @@
 //
 // Row 0 is never an item: it is a sentinel whose link cells absorb the writes made for a missing
 // neighbour when the drawing-order chain is relinked. Item IDs are row numbers, 16-bit signed,
-// so a card holds at most 32767 item rows over its life; rows are never removed.
+// so a card holds at most 32767 item rows over its life; rows are never removed, except that
+// undoing the creation of items takes their rows away again.
+//
+// While a journal is attached, the table notes the old value of every cell it changes, so that an
+// undo step can hold just what an edit changed (see card_step.h).
 #pragma once
 
 #include "common/value.h"
@@ -78,6 +82,19 @@ bool IsItemKind(int kind);
 // "Shape", "Picture", "Label" or "Group"; an empty text for any other number.
 QString KindWord(int kind);
 
+// What an attached journal receives: the old values of the cells written since it was attached,
+// in the order of the writes (a cell written twice appears twice), and whether the table was
+// replaced whole meanwhile.
+struct ItemTableJournal {
+    struct Write {
+        qint16 id;
+        qint16 prop;
+        Value old;
+    };
+    std::vector<Write> writes;
+    bool replaced = false;
+};
+
 class ItemTable {
 public:
     static constexpr int kProperties = 65;     // columns 0 to 64
@@ -87,6 +104,12 @@ public:
 
     // A table with the sentinel row 0 alone.
     ItemTable();
+    // Copies take the rows, never the journal; assigning to a journaled table counts as
+    // replacing it whole.
+    ItemTable(const ItemTable &other);
+    ItemTable(ItemTable &&other) noexcept;
+    ItemTable &operator=(const ItemTable &other);
+    ItemTable &operator=(ItemTable &&other) noexcept;
 
     // Back to the sentinel row 0 alone, all its cells empty.
     void reset();
@@ -111,6 +134,13 @@ public:
 
     // Adds an empty row and returns its ID, or 0 when the table already holds the highest ID.
     qint16 addRow();
+    // Drops the rows from `count` on (row 0 always stays): undoing the creation of items.
+    void truncate(int count);
+
+    // Notes every cell change into `journal` from now on (nullptr stops it). The journal
+    // must outlive the attachment.
+    void attachJournal(ItemTableJournal *journal) { m_journal = journal; }
+    ItemTableJournal *journal() const { return m_journal; }
 
     // The stored form: a two-dimensional list of values, first dimension the property 0 to 64,
     // second dimension the item 0 to n, both from 0. In storage order the 65 values of item 0
@@ -123,7 +153,10 @@ public:
     bool fromValue(const Value &stored, QString *reason = nullptr);
 
 private:
+    void noteReplaced();
+
     std::vector<Row> m_rows;
+    ItemTableJournal *m_journal = nullptr;
 };
 
 // Loading a card: the stored table replaces the live table whole (see ItemTable::fromValue).

@@ -131,6 +131,26 @@ QIcon CommandIcon(const QString &key)
             Sheet(p, QRectF(10.5, 9.5, 10, 12));
         });
     }
+    if (key == u"Undo"_s || key == u"Redo"_s) {
+        const bool back = key == u"Undo"_s;
+        return Drawn([back](QPainter &p) {
+            // A curved arrow turning back to the left (undo) or on to the right (redo).
+            if (!back) {
+                p.translate(24, 0);
+                p.scale(-1, 1);
+            }
+            p.setPen(QPen(kAccent, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath curve;
+            curve.moveTo(6, 9);
+            curve.lineTo(14, 9);
+            curve.cubicTo(22, 9, 22, 20, 14, 20);
+            curve.lineTo(9, 20);
+            p.drawPath(curve);
+            p.drawLine(QPointF(6, 9), QPointF(10, 5));
+            p.drawLine(QPointF(6, 9), QPointF(10, 13));
+        });
+    }
     return QIcon();
 }
 
@@ -210,6 +230,8 @@ QIcon ToolbarIcon(const QString &key)
         {u"Cut"_s, {u"edit-cut"_s, QStyle::SP_DialogDiscardButton}},
         {u"Copy"_s, {u"edit-copy"_s, QStyle::SP_FileDialogContentsView}},
         {u"Paste"_s, {u"edit-paste"_s, QStyle::SP_DialogApplyButton}},
+        {u"Undo"_s, {u"edit-undo"_s, QStyle::SP_ArrowBack}},
+        {u"Redo"_s, {u"edit-redo"_s, QStyle::SP_ArrowForward}},
     };
     const QIcon drawn = ToolIcon(key);
     if (!drawn.isNull())

@@ -4,6 +4,7 @@
 #include "editor/items/hit_testing.h"
 #include "editor/items/item_operations.h"
 #include "editor/window/canvas_frame.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/frm_node.h"
 
 #include <QApplication>
@@ -16,7 +17,12 @@
 
 namespace lumenset {
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// Arrow-key presses closer together than this make one undo step.
+constexpr qint64 kNudgeBurstMs = 1000;
 
 qint32 Clamp(qint32 v, qint32 limit)
 {
@@ -169,8 +175,14 @@ bool CanvasTool::Nudge(int dx, int dy)
     const QSize page = pageSize();
     const qint32 left = std::clamp(x1 + qint32(std::lround(dx * step)), 0, std::max(x1, page.width()));
     const qint32 top = std::clamp(y1 + qint32(std::lround(dy * step)), 0, std::max(y1, page.height()));
-    if (left != x1 || top != y1)
+    if (left != x1 || top != y1) {
+        // A burst of presses (each within a moment of the last, on the same items) is one step.
+        EditStep nudge(*m_state, u"移動"_s);
+        nudge.mergeWith(StepMergeKey(u"nudge"_s, m_state->selection),
+                        m_lastNudge.isValid() && m_lastNudge.elapsed() < kNudgeBurstMs);
         moveSelectionBy(left - x1, top - y1);
+    }
+    m_lastNudge.start();
     return true;
 }
 
@@ -284,10 +296,12 @@ void CanvasTool::mouseRelease(QMouseEvent *event)
     ItemTable &items = m_state->items;
 
     if (mode == 1 && m_feedbackShown) {
+        const EditStep step(*m_state, u"移動"_s);
         qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         objRectFrame(items, m_state->selection, x1, y1, x2, y2);
         moveSelectionBy(m_x1 - x1, m_y1 - y1);
     } else if (mode == 2 && m_feedbackShown) {
+        const EditStep step(*m_state, u"ｻｲｽﾞ変更"_s);
         NormaliseRect(m_x1, m_y1, m_x2, m_y2);
         items.setCell(m_resized, ItemColumn::Left, Value::int32(m_x1));
         items.setCell(m_resized, ItemColumn::Width, Value::int32(m_x2 - m_x1));
@@ -297,6 +311,7 @@ void CanvasTool::mouseRelease(QMouseEvent *event)
         if (propDraw)
             propDraw(m_resized);
     } else if (mode == 4 && m_feedbackShown) {
+        const EditStep step(*m_state, u"作成"_s);
         NormaliseRect(m_x1, m_y1, m_x2, m_y2);
         const qint16 id = m_node->NodeCreate(m_createTool, m_x1, m_y1, m_x2, m_y2);
         m_node->Draw(kRenderRebuild);

@@ -6,6 +6,7 @@
 
 #include "editor/window/editor_state.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 
@@ -51,7 +52,8 @@ public:
 
     // Moves the selected items by `dx` and `dy` grid steps (1 mm steps without a grid), the
     // selection's box kept on the page's top and left; the card is then modified and the
-    // property window refreshed. False when nothing is selected or a drag is under way.
+    // property window refreshed. Presses following each other within a second make one undo
+    // step. False when nothing is selected or a drag is under way.
     bool Nudge(int dx, int dy);
     // Arrow keys nudge by one step, with Shift by ten; true when the key was one of them.
     bool ArrowKey(const QKeyEvent *event);
@@ -94,6 +96,7 @@ private:
     qint32 m_boxLeft = 0, m_boxTop = 0, m_boxWidth = 0, m_boxHeight = 0;
     qint16 m_resized = 0;
     int m_createTool = 0;
+    QElapsedTimer m_lastNudge; // the last arrow-key press, for bursts of them
 };
 
 } // namespace lumenset

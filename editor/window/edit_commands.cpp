@@ -3,6 +3,7 @@
 #include "common/ui/clipboard_pictures.h"
 #include "editor/document/item_clipboard.h"
 #include "editor/items/item_operations.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/frm_node.h"
 
 #include <QClipboard>
@@ -39,6 +40,7 @@ void EditCommands::Copy()
 
 void EditCommands::Delete()
 {
+    const EditStep step(*m_state, u"削除"_s);
     const IdList selected = m_state->selection;
     for (size_t i = 1; i < selected.size(); ++i)
         m_node->NodeDel(selected[i]);
@@ -49,6 +51,7 @@ void EditCommands::Delete()
 
 void EditCommands::Cut()
 {
+    const EditStep step(*m_state, u"切り取り"_s);
     Copy();
     Delete();
 }
@@ -100,6 +103,7 @@ void EditCommands::Paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
+    const EditStep step(*m_state, u"貼り付け"_s);
     // Items on the clipboard are pasted as items or not at all: a damaged block changes nothing.
     const bool pasted = data->hasFormat(ItemBlockMimeType()) ? pasteItems(data) : pasteBitmap(data);
     if (!pasted)
@@ -112,6 +116,7 @@ void EditCommands::BringToFront()
 {
     if (m_state->SelCount() != 1)
         return;
+    const EditStep step(*m_state, u"最前面に移動"_s);
     const qint16 id = m_state->SelID(1);
     const qint16 last = LastItem(m_state->doc, m_state->items);
     if (last != id)
@@ -123,6 +128,7 @@ void EditCommands::SendToBack()
 {
     if (m_state->SelCount() != 1)
         return;
+    const EditStep step(*m_state, u"最背面に移動"_s);
     const qint16 id = m_state->SelID(1);
     const qint16 first = FirstItem(m_state->doc);
     if (first != id)

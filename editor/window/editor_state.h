@@ -5,6 +5,7 @@
 
 #include "common/id_list.h"
 #include "editor/document/doc_state.h"
+#include "editor/document/undo_stack.h"
 #include "editor/items/item_table.h"
 
 #include <functional>
@@ -21,6 +22,9 @@ struct EditorState {
     IdList selection = NewIdList();
     bool fNeedSave = false;
     bool fDDE = false;
+    // The card's undo steps; edits reach it through EditStep (edit_step.h).
+    UndoStack undoStack;
+    int openSteps = 0; // EditStep scopes open now; only the outermost records
 
     // Hooks the main window fills in. `renderCanvas` draws the canvas in a render mode;
     // `selectOnly` makes exactly one item (0: none) the selection and redraws the marks.
@@ -28,11 +32,19 @@ struct EditorState {
     std::function<void(qint16 id)> selectOnly;
     // Called after the selection changed, so that commands depending on it follow.
     std::function<void()> selectionChanged;
+    // Called after the undo stack changed, so that Undo and Redo follow.
+    std::function<void()> undoChanged;
 
     void SelectionChanged() const
     {
         if (selectionChanged)
             selectionChanged();
+    }
+
+    void UndoChanged() const
+    {
+        if (undoChanged)
+            undoChanged();
     }
 
     int SelCount() const { return int(selection.size()) - 1; }

@@ -10,6 +10,7 @@
 #include "editor/window/canvas_tool.h"
 #include "editor/window/dlg_view_grid.h"
 #include "editor/window/edit_commands.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
 
@@ -104,6 +105,8 @@ frmMain::frmMain(QWidget *parent)
     };
     buildEditCommands();
     buildStatusBar();
+    m_state.undoChanged = [this] { updateUndoCommands(); };
+    updateUndoCommands();
 }
 
 frmMain::~frmMain() = default;
@@ -160,6 +163,10 @@ void frmMain::buildMenus()
     QMenu *edit = menuBar()->addMenu(u"編集(&E)"_s);
     edit->setObjectName(u"mnuEdit"_s);
     m_mnuEdit = edit;
+    add(edit, "mnuEditUndo", UndoCaption(QString()), QKeySequence(u"Ctrl+Z"_s), &frmMain::mnuEditUndo);
+    add(edit, "mnuEditRedo", RedoCaption(QString()), QKeySequence(u"Ctrl+Y"_s), &frmMain::mnuEditRedo)
+        ->setShortcuts({QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s)});
+    edit->addSeparator();
     add(edit, "mnuEditCut", u"切り取り(&T)"_s, QKeySequence(u"Ctrl+T"_s), nullptr);
     add(edit, "mnuEditCopy", u"ｺﾋﾟｰ(&C)"_s, QKeySequence(u"Ctrl+C"_s), nullptr);
     add(edit, "mnuEditPaste", u"貼り付け(&P)"_s, QKeySequence(u"Ctrl+V"_s), nullptr);
@@ -228,6 +235,9 @@ void frmMain::buildToolbars()
     button(u"Cut"_s, u"切り取り"_s, u"mnuEditCut"_s);
     button(u"Copy"_s, u"ｺﾋﾟｰ"_s, u"mnuEditCopy"_s);
     button(u"Paste"_s, u"貼り付け"_s, u"mnuEditPaste"_s);
+    m_tolMain->addSeparator();
+    button(u"Undo"_s, UndoToolTip(QString()), u"mnuEditUndo"_s);
+    button(u"Redo"_s, RedoToolTip(QString()), u"mnuEditRedo"_s);
     m_tolMain->addSeparator();
 
     m_cmbMag = new QComboBox(m_tolMain);

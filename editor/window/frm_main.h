@@ -66,6 +66,10 @@ public:
     // The save-changes question when the card is modified; false when the user cancels.
     bool CheckSaveChanges();
 
+    // Edit menu: undo and redo of the card's steps (frm_main_undo.cpp).
+    void mnuEditUndo();
+    void mnuEditRedo();
+
     // View commands.
     void ApplyZoom(int zoom);
     void mnuViewZoomIn();
@@ -112,6 +116,9 @@ private:
     void paintCanvas(int mode);
     void buildEditCommands();
     void updateEditMenu(bool popup);
+    void updateUndoCommands();
+    void takeStep(bool back);
+    void showRestoredCard(bool pageChanged, const IdList &selection);
     void showToolWindows();
     void buildStatusBar();
     void updateStatusBar();

@@ -4,6 +4,7 @@
 #include "common/ui/dlg_file_doc.h"
 #include "common/ui/hourglass.h"
 #include "common/ui/window_placing.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/preview_services.h"
 
 namespace lumenset {
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 bool frmMain::xMnuFileDoc()
 {
+    const EditStep step(m_state, u"ﾌﾟﾛﾊﾟﾃｨ"_s);
     DocState &doc = m_state.doc;
     std::unique_ptr<dlgFileDoc> dialog;
     {

@@ -41,6 +41,8 @@ void frmMain::newDocumentState()
     writeSettings();
     ResetDocState(m_state.doc, m_state.items);
     LoadSettings(m_state.doc);
+    m_state.undoStack.clear();
+    m_state.UndoChanged();
     m_state.fNeedSave = false;
     m_state.selection = NewIdList();
     m_state.SelectionChanged();
@@ -87,6 +89,8 @@ bool frmMain::FileOpen(const QString &fileName, int chunkId)
         m_state.doc.editor(EditorSlot::CardNumber) = oldCard;
         return false;
     }
+    m_state.undoStack.clear();
+    m_state.UndoChanged();
     m_state.SelectionChanged();
     m_node->NodeLoadAll();
     Resize();
@@ -109,6 +113,8 @@ bool frmMain::mnuFileSave()
     if (!ConfirmUnmappableTexts(m_state.doc) || !SaveCard(m_state.doc))
         return false;
     m_state.fNeedSave = false;
+    m_state.undoStack.setClean();
+    m_state.UndoChanged();
     return true;
 }
 
@@ -159,6 +165,8 @@ bool frmMain::mnuFileSaveAs()
         return false;
     }
     m_state.fNeedSave = false;
+    m_state.undoStack.setClean();
+    m_state.UndoChanged();
     m_recent.add(RecentFileList::EntryFor(path, 1));
     updateRecentMenu();
     return true;

@@ -8,6 +8,7 @@
 #include "editor/frame/messages.h"
 #include "editor/print/print_calibration.h"
 #include "editor/window/dlg_file_page.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/label_print_page.h"
 #include "editor/window/preview_services.h"
 
@@ -78,6 +79,7 @@ void frmMain::mnuFilePrnPrev()
 
 void frmMain::mnuFilePrnPage()
 {
+    const EditStep step(m_state, u"ﾍﾟｰｼﾞ設定"_s);
     std::optional<Hourglass> hourglass(std::in_place);
     dlgFilePage dialog(&m_state.doc, this);
     dialog.applySize = [this] { Resize(); };

@@ -2,6 +2,7 @@
 
 #include "common/ui/window_placing.h"
 #include "editor/items/item_operations.h"
+#include "editor/window/edit_step.h"
 #include "editor/items/property_text.h"
 #include "editor/window/frm_prop.h"
 #include "editor/window/list_routines.h"
@@ -274,11 +275,13 @@ void frmNode::lstNodeClick()
 
 void frmNode::cmdUpClick()
 {
+    const EditStep step(*m_state, u"順序の変更"_s);
     NodeMove(m_ID, m_state->items.cell(m_ID, ItemColumn::PrevItem).toInt16(), 0);
 }
 
 void frmNode::cmdDownClick()
 {
+    const EditStep step(*m_state, u"順序の変更"_s);
     NodeMove(m_ID, 0, m_state->items.cell(m_ID, ItemColumn::NextItem).toInt16());
 }
 

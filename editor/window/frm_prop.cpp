@@ -6,6 +6,7 @@
 #include "editor/items/item_table.h"
 #include "editor/items/property_catalogue.h"
 #include "editor/items/property_text.h"
+#include "editor/window/edit_step.h"
 #include "editor/window/font_list.h"
 #include "editor/window/frm_node.h"
 #include "editor/window/list_routines.h"
@@ -42,6 +43,14 @@ QColor ColorOfNumber(quint32 n)
 quint32 NumberOfColor(const QColor &c)
 {
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+// The undo step's name of an edit of property `prop`: "Left の変更", "名前の変更".
+QString PropertyStepName(int prop)
+{
+    if (prop == ItemColumn::ItemName)
+        return u"名前の変更"_s;
+    return Catalogue().entry(prop).Name + u" の変更"_s;
 }
 
 } // namespace
@@ -302,6 +311,10 @@ void frmProp::ApplyValue()
     }
 
     if (!error) {
+        // Typing into the same property of the same items again adds to the same undo step.
+        EditStep step(*m_state, PropertyStepName(p));
+        if (EditorKind(entry) == kEditorText)
+            step.mergeWith(StepMergeKey(u"property "_s + QString::number(p), m_state->selection));
         ApplyToSelection(p, value);
         DrawCard(*m_state, kRenderRebuild);
         PropDraw(item, p);
@@ -325,6 +338,7 @@ void frmProp::cmdPropClick()
 {
     const PropertyEntry &entry = Catalogue().entry(m_ID);
     const qint16 item = currentItem();
+    const EditStep step(*m_state, PropertyStepName(m_ID));
     if (entry.IsColor) {
         const std::optional<quint32> chosen =
             chooseColor ? chooseColor(ColorNumberOf(m_state->items.cell(item, m_ID)), this) : std::nullopt;
@@ -350,6 +364,7 @@ void frmProp::deletePicture()
 {
     if (!Catalogue().entry(m_ID).IsPicture)
         return;
+    const EditStep step(*m_state, PropertyStepName(m_ID));
     ApplyToSelection(ItemColumn::Picture, Value());
     ApplyValue();
 }

@@ -12,6 +12,7 @@
 #include "editor/window/edit_commands.h"
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
+#include "canvas_mouse.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,36 +42,12 @@ private:
     EditorState &state() { return m_window->state(); }
     QWidget *canvas() { return m_window->canvasFrame()->picMain(); }
 
-    QPoint at(qint32 x, qint32 y)
-    {
-        const QPointF p = m_window->canvasTool()->toCanvas(QPointF(x, y));
-        return QPoint(qRound(p.x()), qRound(p.y()));
-    }
-
-    void press(qint32 x, qint32 y, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mousePress(canvas(), Qt::LeftButton, mods, at(x, y));
-    }
-    void moveTo(qint32 x, qint32 y)
-    {
-        QMouseEvent move(QEvent::MouseMove, at(x, y), canvas()->mapToGlobal(at(x, y)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas(), &move);
-    }
-    void hover(qint32 x, qint32 y)
-    {
-        QMouseEvent move(QEvent::MouseMove, at(x, y), canvas()->mapToGlobal(at(x, y)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas(), &move);
-    }
-    void release(qint32 x, qint32 y) { QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at(x, y)); }
-    void drag(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
-    {
-        press(x1, y1);
-        moveTo((x1 + x2) / 2, (y1 + y2) / 2);
-        moveTo(x2, y2);
-        release(x2, y2);
-    }
+    QPoint at(qint32 x, qint32 y) { return testing::CanvasPoint(*m_window, x, y); }
+    void press(qint32 x, qint32 y, Qt::KeyboardModifiers mods = {}) { testing::CanvasPress(*m_window, x, y, mods); }
+    void moveTo(qint32 x, qint32 y) { testing::CanvasMoveTo(*m_window, x, y); }
+    void hover(qint32 x, qint32 y) { testing::CanvasMoveTo(*m_window, x, y, Qt::NoButton); }
+    void release(qint32 x, qint32 y) { testing::CanvasRelease(*m_window, x, y); }
+    void drag(qint32 x1, qint32 y1, qint32 x2, qint32 y2) { testing::CanvasDrag(*m_window, x1, y1, x2, y2); }
     qint32 cell(qint16 id, int column) { return state().items.cell(id, column).toInt(); }
     qint16 shape(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     {
