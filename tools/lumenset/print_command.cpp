@@ -109,16 +109,10 @@ int RunPrint(const QStringList &args)
     const std::optional<PrintArgs> parsed = Parse(args);
     if (!parsed)
         return 2;
-    if (!CheckPackage(parsed->package))
-        return 1;
     DocState doc;
     ItemTable items;
-    ResetDocState(doc, items);
-    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->package);
-    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(parsed->card));
-    if (OpenCard(doc, items) != OpenResult::Opened)
+    if (!OpenPackageCard(parsed->package, parsed->card, doc, items))
         return 1;
-    doc.card(CardSlot::ItemTable) = items.toValue();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kPrintResolution);
