@@ -2,6 +2,7 @@
 
 #include "cli_output.h"
 #include "package_commands.h"
+#include "print_command.h"
 
 #include "common/temp_files.h"
 #include "editor/document/card_package.h"
@@ -14,7 +15,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -194,21 +194,6 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int)
 {
     g_interrupted = 1;
-}
-
-bool SetUpPrinter(QPrinter &printer, const QString &name)
-{
-    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-    if (info.isNull()) {
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!name.isEmpty())
-            Fail(u"there is no printer named \"%1\" (printers: %2)"_s.arg(name, names.isEmpty() ? u"none"_s : names.join(u", "_s)));
-        else
-            Fail(u"no default printer; name one with --printer or write a file with -o"_s);
-        return false;
-    }
-    printer.setPrinterName(info.printerName());
-    return true;
 }
 
 } // namespace
