@@ -67,11 +67,38 @@ bool RenderCanvas(int mode, DocState &doc, ItemTable &items, int column, const R
     return true;
 }
 
-// Plays the card's recording onto the printer's painter at true size, offset by the left and
-// top margins from the printable origin.
-void PrintCopy(QPainter &painter, const Metafile &recording, const DocState &doc, int column, const QSize &page,
-               double dpiX, double dpiY, const QPointF &offset)
+bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer, const QPointF &offset,
+           const QList<QPointF> &placements)
 {
+    const QSize page = PageSize(doc, column);
+    if (!printer || !page.isValid())
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
+        return false;
+    }
+    const std::shared_ptr<const Metafile> recording = RecordPrint(doc, items, column);
+    for (const QPointF &at : placements.isEmpty() ? QList<QPointF>{QPointF()} : placements)
+        PlayPrintCopy(painter, *recording, doc, column, printer->logicalDpiX(), printer->logicalDpiY(), offset + at);
+    return painter.end();
+}
+
+bool Export(DocState &doc, ItemTable &items, int column, const QString &path)
+{
+    const QSize page = PageSize(doc, column);
+    const std::optional<Metafile> recording = RecordExport(doc, items, column);
+    if (!recording)
+        return false;
+    return SavePlaceableMetafile(*recording, path, page.width(), page.height());
+}
+
+} // namespace
+
+void PlayPrintCopy(QPainter &painter, const Metafile &recording, const DocState &doc, int column, double dpiX,
+                   double dpiY, const QPointF &offset)
+{
+    const QSize page = PageSize(doc, column);
     PainterContext dc(painter, dpiX / 96.0);
     dc.SetMapMode(Gdi::MM_ANISOTROPIC);
     dc.SetWindowOrg(0, 0);
@@ -92,33 +119,10 @@ void PrintCopy(QPainter &painter, const Metafile &recording, const DocState &doc
     dc.RestoreDC(-1);
 }
 
-bool Print(DocState &doc, ItemTable &items, int column, QPagedPaintDevice *printer, const QPointF &offset,
-           const QList<QPointF> &placements)
+std::shared_ptr<const Metafile> RecordPrint(DocState &doc, ItemTable &items, int column)
 {
-    const QSize page = PageSize(doc, column);
-    if (!printer || !page.isValid())
-        return false;
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        ShowMessage(10, Value::text(u"ﾌﾟﾘﾝﾀｰに出力できません。"_s));
-        return false;
-    }
-    const std::shared_ptr<const Metafile> recording = RecordItems(doc, items, column, ReferenceSurface(), true);
-    for (const QPointF &at : placements.isEmpty() ? QList<QPointF>{QPointF()} : placements)
-        PrintCopy(painter, *recording, doc, column, page, printer->logicalDpiX(), printer->logicalDpiY(), offset + at);
-    return painter.end();
+    return RecordItems(doc, items, column, ReferenceSurface(), true);
 }
-
-bool Export(DocState &doc, ItemTable &items, int column, const QString &path)
-{
-    const QSize page = PageSize(doc, column);
-    const std::optional<Metafile> recording = RecordExport(doc, items, column);
-    if (!recording)
-        return false;
-    return SavePlaceableMetafile(*recording, path, page.width(), page.height());
-}
-
-} // namespace
 
 DeviceContext &ReferenceSurface()
 {

@@ -63,6 +63,16 @@ bool RenderCard(int mode, DocState &doc, ItemTable &items, int column, const Ren
 // cells hold their final values when this returns.
 void RebuildCanvasRecording(DocState &doc, ItemTable &items, int column, RenderCache &cache);
 
+// The card's drawing as the printer receives it (items whose Print is false left out), placing
+// what the drawing places as RebuildCanvasRecording does.
+std::shared_ptr<const Metafile> RecordPrint(DocState &doc, ItemTable &items, int column);
+
+// Plays a print recording onto a begun painter of a page at true size, offset from the painter's
+// origin (the printable origin) by the card's left and top margins and `offset` (twips), as mode
+// 3 prints each copy.
+void PlayPrintCopy(QPainter &painter, const Metafile &recording, const DocState &doc, int column, double dpiX,
+                   double dpiY, const QPointF &offset);
+
 // The shared reference surface every label is measured on: one logical unit is one twip.
 DeviceContext &ReferenceSurface();
 

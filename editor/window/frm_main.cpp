@@ -8,6 +8,7 @@
 #include "editor/window/app_icons.h"
 #include "editor/window/canvas_frame.h"
 #include "editor/window/canvas_tool.h"
+#include "editor/window/dlg_merge_print.h"
 #include "editor/window/dlg_view_grid.h"
 #include "editor/window/edit_commands.h"
 #include "editor/window/edit_step.h"
@@ -147,6 +148,7 @@ void frmMain::buildMenus()
     add(m_mnuFile, "mnuFilePrn", u"印刷(&P)..."_s, QKeySequence(u"Ctrl+P"_s), &frmMain::mnuFilePrn);
     add(m_mnuFile, "mnuFilePrnPrev", u"ﾚｲｱｳﾄの確認(&V)..."_s, QKeySequence(), &frmMain::mnuFilePrnPrev);
     add(m_mnuFile, "mnuFilePrnPage", u"ﾍﾟｰｼﾞ設定(&U)..."_s, QKeySequence(), &frmMain::mnuFilePrnPage);
+    connect(add(m_mnuFile, "mnuFileMerge", u"差し込み印刷(&M)..."_s, QKeySequence(), nullptr), &QAction::triggered, this, [this] { ShowMergePrint(this, m_state, chooseFile, choosePrinter); });
     m_mnuFile->addSeparator();
     for (int i = 1; i <= RecentFileList::kMaxEntries; ++i) {
         QAction *a = m_mnuFile->addAction(QString());

@@ -1,6 +1,6 @@
-// lumenset print to a real print queue of the printing system (CUPS with the cups-pdf backend,
-// set up by scripts/start-print-queue.sh, which names the queue and its output folder in
-// LUMENSET_TEST_PRINTER and LUMENSET_TEST_PRINTER_OUT). Each job becomes a PDF file there.
+// lumenset print and merge to a real print queue of the printing system (CUPS with the cups-pdf
+// backend, set up by scripts/start-print-queue.sh, which names the queue and its output folder
+// in LUMENSET_TEST_PRINTER and LUMENSET_TEST_PRINTER_OUT). Each job becomes a PDF file there.
 #include "../editor/package_fixture.h"
 #include "print_fixture.h"
 
@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -89,6 +90,50 @@ TEST(PrintQueue, CardsPrintAtTrueSizeAsJobsOfTheirOwn)
         EXPECT_NEAR(ink.height() / 10.0, 10.0, 0.2) << job.toStdString();
         QFile::remove(pdf);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A merge on a printer is one job of as many pages as the records fill sheets.
+TEST(PrintQueue, AMergeIsOneJobOfAllItsSheets)
+{
+    const QString queue = qEnvironmentVariable("LUMENSET_TEST_PRINTER");
+    const QString folder = qEnvironmentVariable("LUMENSET_TEST_PRINTER_OUT");
+    const QString pdfinfo = QStandardPaths::findExecutable(u"pdfinfo"_s);
+    if (queue.isEmpty() || folder.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "no test print queue (run: eval \"$(scripts/start-print-queue.sh)\") or no pdfinfo";
+
+    QTemporaryDir dir;
+    const QString package = QDir(dir.path()).filePath(u"sheet.qkx"_s);
+    const Value card = BlackCornerCard(
+        {{CardSlot::PageSize, Value::list0({Value::int16(0), Value::int32(1134), Value::int32(567)})},
+         {CardSlot::LabelSheet, Value::list0({Value::int16(0), Value::text(u"2"_s), Value::text(u"2"_s),
+                                              Value::single(1701), Value::single(850.5f)})}});
+    ASSERT_TRUE(WriteFile(package, PackageBytes({ChunkBytes(u"sheet"_s, card)})));
+    const QString data = QDir(dir.path()).filePath(u"ten.csv"_s);
+    ASSERT_TRUE(WriteFile(data, "n\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n"));
+
+    const QStringList before = Jobs(folder);
+    QProcess process;
+    process.start(QStringLiteral(LUMENSET_PROGRAM), {u"merge"_s, package, u"--data"_s, data, u"--printer"_s, queue});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList added;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired() && added.isEmpty(); QThread::msleep(200)) {
+        added = Jobs(folder);
+        for (const QString &old : before)
+            added.removeAll(old);
+    }
+    ASSERT_EQ(added.size(), 1);
+    QThread::msleep(500); // the backend closes the file after naming it
+    const QString pdf = QDir(folder).filePath(added.first());
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(u"Pages:\\s+3\\n"_s)));
+    QFile::remove(pdf);
 }
 
 } // namespace

@@ -147,12 +147,28 @@ bool MakeLabelGrid(const QString &path)
     return card.save(path, u"配置と向き"_s, u"3つの向きと4つの配置のﾗﾍﾞﾙ"_s);
 }
 
+// Address labels of 2.625 × 1 in on a US-Letter sheet of 3 × 10 (Avery 5160, gLabels' speed
+// reference for merging): the name, street, city and postal code of a record in brackets.
+bool MakeAddressLabels(const QString &path)
+{
+    CardBuilder card;
+    card.doc.card(CardSlot::PageSize) = Value::list0({Value::int16(0), Value::single(3780), Value::single(1440)});
+    card.doc.card(CardSlot::Margins) =
+        Value::list0({Value::int16(0), Value::single(225), Value::single(720), Value::single(0), Value::single(720)});
+    card.doc.card(CardSlot::LabelSheet) = Value::list0(
+        {Value::int16(0), Value::text(u"3"_s), Value::text(u"10"_s), Value::single(4005), Value::single(1440)});
+    card.label(144, 144, 3456, 1152, u"[name]\r\n[street]\r\n[city] [zip]"_s, {{C::FontSize, Value::int16(10)}});
+    return card.save(path, u"宛名ﾗﾍﾞﾙ 3×10"_s, u"差し込み印刷用の宛名ﾗﾍﾞﾙ(2.625×1 ｲﾝﾁ、US ﾚﾀｰ 3×10面)"_s);
+}
+
 struct Sample {
     const char *file;
     std::function<bool(const QString &)> make;
 };
 
-const Sample kSamples[] = {{"postcard_address.qkx", MakePostcard}, {"label_grid.qkx", MakeLabelGrid}};
+const Sample kSamples[] = {{"postcard_address.qkx", MakePostcard},
+                           {"label_grid.qkx", MakeLabelGrid},
+                           {"address_labels.qkx", MakeAddressLabels}};
 
 TEST(SampleCards, TheCommittedPackagesAreWhatTheirRecipesMake)
 {

@@ -5,6 +5,7 @@
 #include "compose_command.h"
 #include "editor/frame/messages.h"
 #include "package_commands.h"
+#include "merge_command.h"
 #include "print_command.h"
 #include "render_command.h"
 #include "template_commands.h"
@@ -44,8 +45,27 @@ void PrintUsage(FILE *to)
                "                              write a template package: one template built from\n"
                "                              each database file, the templates of other template\n"
                "                              packages copied (all, or template N)\n"
+               "  merge PKG [--card N] --data FILE|- [-o OUT.pdf|OUT.png | --printer NAME]\n"
+               "        [--start-label K] [--first-record A] [--last-record B]\n"
+               "        [--encoding auto|utf-8|utf-16|cp932] [--tsv] [--no-header]\n"
+               "        [--missing error|empty] [--dpi N]\n"
+               "                              print the card once per record of a CSV or TSV\n"
+               "                              file (\"-\": standard input), its [names] replaced by\n"
+               "                              the record's columns, into the labels of its sheet\n"
+               "                              from label K on (one card per page without a sheet),\n"
+               "                              into a PDF file, PNG pages (OUT-0001.png, ...) or on\n"
+               "                              a printer (the default one without -o); the first\n"
+               "                              line names the columns unless --no-header (columns\n"
+               "                              1, 2, ...); the encoding is found from the bytes;\n"
+               "                              progress on standard error when it is a terminal\n"
                "  help                        show this text\n"
-               "  version                     show the program's version\n",
+               "  version                     show the program's version\n"
+               "\n"
+               "exit status: 0 done; 1 a package, card, output or printer failed; 2 wrong\n"
+               "arguments; merge also: 3 the data file cannot be read, is malformed (its line and\n"
+               "column are named) or has no record to print; 4 a merge field has no column (all\n"
+               "are listed with the file's columns); 5 interrupted. When merge fails, no PDF file\n"
+               "is written and nothing is sent to the printer.\n",
                to);
 }
 
@@ -99,6 +119,8 @@ static int RunProgram(int argc, char *argv[])
         return lumenset::RunCompose(rest);
     if (command == QStringLiteral("template"))
         return lumenset::RunTemplate(rest);
+    if (command == QStringLiteral("merge"))
+        return lumenset::RunMerge(rest);
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", lumenset::EscapeControls(command).toUtf8().constData());
     PrintUsage(stderr);
     return 2;

@@ -100,6 +100,19 @@ std::optional<QByteArray> TemplateFileSignature(const QString &path)
 
 } // namespace
 
+bool OpenPackageCard(const QString &path, int card, DocState &doc, ItemTable &items)
+{
+    if (!CheckPackage(path))
+        return false;
+    ResetDocState(doc, items);
+    doc.editor(EditorSlot::PackagePath) = Value::text(path);
+    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(card));
+    if (OpenCard(doc, items) != OpenResult::Opened)
+        return false;
+    doc.card(CardSlot::ItemTable) = items.toValue();
+    return true;
+}
+
 bool CheckPackage(const QString &path, QByteArray *signature)
 {
     FileError error;
@@ -204,19 +217,13 @@ int RunResave(const QStringList &args)
         Usage("resave PKG --card N");
         return 1;
     }
-    if (!CheckPackage(parsed->path))
-        return 1;
     DocState doc;
     ItemTable items;
-    ResetDocState(doc, items);
-    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->path);
-    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(*parsed->card));
-    if (OpenCard(doc, items) != OpenResult::Opened)
-        return 1;
     // As File Save does: the live item table goes into the card, then the card into its package.
     // The question about texts that would change has nobody to answer it here: it is printed and
     // the card is not saved.
-    doc.card(CardSlot::ItemTable) = items.toValue();
+    if (!OpenPackageCard(parsed->path, *parsed->card, doc, items))
+        return 1;
     if (!ConfirmUnmappableTexts(doc)) {
         std::fputs("lumenset: the card was not saved: texts would change (see above)\n", stderr);
         return 1;

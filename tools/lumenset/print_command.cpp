@@ -78,20 +78,15 @@ std::optional<PrintArgs> Parse(const QStringList &args)
     return p;
 }
 
-// Points the printer at the named printer, the default one, or the PDF file; false with a
-// message when there is none.
-bool SetUpPrinter(QPrinter &printer, const PrintArgs &args)
+} // namespace
+
+bool SetUpPrinter(QPrinter &printer, const QString &name)
 {
-    if (!args.out.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(args.out);
-        return true;
-    }
-    const QPrinterInfo info = args.printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(args.printer);
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
         const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!args.printer.isEmpty())
-            Fail(u"there is no printer named \"%1\" (printers: %2)"_s.arg(args.printer, names.isEmpty() ? u"none"_s : names.join(u", "_s)));
+        if (!name.isEmpty())
+            Fail(u"there is no printer named \"%1\" (printers: %2)"_s.arg(name, names.isEmpty() ? u"none"_s : names.join(u", "_s)));
         else if (names.isEmpty())
             Fail(u"no printer is set up; add one to the printing system (CUPS) or print into a PDF file with -o"_s);
         else
@@ -102,28 +97,25 @@ bool SetUpPrinter(QPrinter &printer, const PrintArgs &args)
     return true;
 }
 
-} // namespace
-
 int RunPrint(const QStringList &args)
 {
     const std::optional<PrintArgs> parsed = Parse(args);
     if (!parsed)
         return 2;
-    if (!CheckPackage(parsed->package))
-        return 1;
     DocState doc;
     ItemTable items;
-    ResetDocState(doc, items);
-    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->package);
-    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(parsed->card));
-    if (OpenCard(doc, items) != OpenResult::Opened)
+    if (!OpenPackageCard(parsed->package, parsed->card, doc, items))
         return 1;
-    doc.card(CardSlot::ItemTable) = items.toValue();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kPrintResolution);
-    if (!SetUpPrinter(printer, *parsed))
-        return 1;
+    if (parsed->out.isEmpty()) {
+        if (!SetUpPrinter(printer, parsed->printer))
+            return 1;
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(parsed->out);
+    }
     printer.setCopyCount(parsed->copies);
     printer.setDocName(parsed->package.section(u'/', -1));
     RenderTarget target;

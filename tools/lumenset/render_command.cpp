@@ -248,17 +248,10 @@ int RunRender(const QStringList &args)
         return 2;
     }
 
-    if (!CheckPackage(parsed->package))
-        return 1;
     DocState doc;
     ItemTable items;
-    ResetDocState(doc, items);
-    doc.editor(EditorSlot::PackagePath) = Value::text(parsed->package);
-    doc.editor(EditorSlot::CardNumber) = Value::int16(qint16(parsed->card));
-    if (OpenCard(doc, items) != OpenResult::Opened)
+    if (!OpenPackageCard(parsed->package, parsed->card, doc, items))
         return 1;
-    // As the item window's Draw does: the live item table goes into the card first.
-    doc.card(CardSlot::ItemTable) = items.toValue();
 
     if (parsed->sheet)
         return RenderSheet(doc, items, *parsed, suffix) ? 0 : 1;
