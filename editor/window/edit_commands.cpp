@@ -136,4 +136,16 @@ void EditCommands::SendToBack()
     m_state->fNeedSave = true;
 }
 
+bool EditCommands::Align(ItemAlignment alignment)
+{
+    if (!canAlign(alignment))
+        return false;
+    const EditStep step(*m_state, u"配置"_s);
+    if (!AlignItems(m_state->items, m_state->selection, alignment))
+        return false;
+    m_node->Draw(2);
+    m_state->fNeedSave = true;
+    return true;
+}
+
 } // namespace lumenset

@@ -39,6 +39,24 @@ struct MenuEntry {
     QKeySequence shortcut;
 };
 
+// The arrangement commands of the "配置(&L)" submenus, in menu order.
+struct AlignCommand {
+    QString caption;
+    ItemAlignment alignment;
+};
+const AlignCommand kAlignCommands[] = {
+    {u"左揃え(&L)"_s, ItemAlignment::Left},
+    {u"左右中央揃え(&C)"_s, ItemAlignment::Centre},
+    {u"右揃え(&R)"_s, ItemAlignment::Right},
+    {u"上揃え(&T)"_s, ItemAlignment::Top},
+    {u"上下中央揃え(&M)"_s, ItemAlignment::Middle},
+    {u"下揃え(&B)"_s, ItemAlignment::Bottom},
+    {u"左右に等間隔に並べる(&H)"_s, ItemAlignment::DistributeHorizontally},
+    {u"上下に等間隔に並べる(&V)"_s, ItemAlignment::DistributeVertically},
+    {u"幅を揃える(&W)"_s, ItemAlignment::SameWidth},
+    {u"高さを揃える(&E)"_s, ItemAlignment::SameHeight},
+};
+
 // The magnification list: text and value; 0 fits the page into the window.
 const QList<QPair<QString, int>> &MagnificationEntries()
 {
@@ -176,6 +194,14 @@ void frmMain::buildMenus()
     edit->addSeparator();
     add(edit, "mnuEditOrder(1)", u"最前面に移動(&B)"_s, QKeySequence(u"Ctrl+J"_s), nullptr);
     add(edit, "mnuEditOrder(2)", u"最背面に移動(&S)"_s, QKeySequence(u"Ctrl+K"_s), nullptr);
+    edit->addSeparator();
+    m_mnuEditAlign = edit->addMenu(u"配置(&L)"_s);
+    m_mnuEditAlign->setObjectName(u"mnuEditAlign"_s);
+    for (int i = 0; i < int(std::size(kAlignCommands)); ++i) {
+        if (i == 3 || i == 6 || i == 8)
+            m_mnuEditAlign->addSeparator();
+        add(m_mnuEditAlign, qPrintable(u"mnuEditAlign(%1)"_s.arg(i + 1)), kAlignCommands[i].caption, QKeySequence(), nullptr);
+    }
 
     QMenu *view = menuBar()->addMenu(u"表示(&V)"_s);
     add(view, "mnuViewRefresh", u"再描画(&V)"_s, QKeySequence(Qt::Key_F5), nullptr);
@@ -402,6 +428,11 @@ void frmMain::buildEditCommands()
     guarded(u"mnuEditDel"_s, [this] { return m_edit->canCopy(); }, [this] { m_edit->Delete(); });
     guarded(u"mnuEditOrder(1)"_s, [this] { return m_edit->canOrder(); }, [this] { m_edit->BringToFront(); });
     guarded(u"mnuEditOrder(2)"_s, [this] { return m_edit->canOrder(); }, [this] { m_edit->SendToBack(); });
+    for (int i = 0; i < int(std::size(kAlignCommands)); ++i) {
+        const ItemAlignment alignment = kAlignCommands[i].alignment;
+        guarded(u"mnuEditAlign(%1)"_s.arg(i + 1), [this, alignment] { return m_edit->canAlign(alignment); },
+                [this, alignment] { alignSelection(alignment); });
+    }
     for (const QString &key : {u"Cut"_s, u"Copy"_s, u"Paste"_s}) {
         QAction *button = action(u"tol"_s + key);
         disconnect(button, &QAction::triggered, nullptr, nullptr);
@@ -434,12 +465,30 @@ void frmMain::buildEditCommands()
     m_mnuPop->addSeparator();
     pop("mnuPopOrder(1)", u"最前面に移動(&B)"_s, [this] { m_edit->BringToFront(); });
     pop("mnuPopOrder(2)", u"最背面に移動(&S)"_s, [this] { m_edit->SendToBack(); });
+    QMenu *popAlign = m_mnuPop->addMenu(u"配置(&L)"_s);
+    popAlign->setObjectName(u"mnuPopAlign"_s);
+    for (int i = 0; i < int(std::size(kAlignCommands)); ++i) {
+        if (i == 3 || i == 6 || i == 8)
+            popAlign->addSeparator();
+        const ItemAlignment alignment = kAlignCommands[i].alignment;
+        QAction *a = popAlign->addAction(kAlignCommands[i].caption);
+        const QString name = u"mnuPopAlign(%1)"_s.arg(i + 1);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, alignment] { alignSelection(alignment); });
+        m_actions.insert(name, a);
+    }
     m_mnuPop->addSeparator();
     pop("mnuPopProp", u"ﾌﾟﾛﾊﾟﾃｨ(&R)"_s, [this] { action(u"mnuViewProp"_s)->trigger(); });
     connect(m_tool, &CanvasTool::popupRequested, this, [this](const QPoint &at) {
         updateEditMenu(true);
         m_mnuPop->popup(at);
     });
+}
+
+void frmMain::alignSelection(ItemAlignment alignment)
+{
+    if (m_edit->Align(alignment))
+        m_prop->PropDraw(m_state.SelID(m_state.SelCount()), 0);
 }
 
 void frmMain::updateEditMenu(bool popup)
@@ -452,6 +501,13 @@ void frmMain::updateEditMenu(bool popup)
     action(prefix + u"Paste"_s)->setEnabled(m_edit->canPaste(popup));
     action(prefix + u"Order(1)"_s)->setEnabled(one);
     action(prefix + u"Order(2)"_s)->setEnabled(one);
+    bool anyAlign = false;
+    for (int i = 0; i < int(std::size(kAlignCommands)); ++i) {
+        const bool can = m_edit->canAlign(kAlignCommands[i].alignment);
+        action(prefix + u"Align(%1)"_s.arg(i + 1))->setEnabled(can);
+        anyAlign = anyAlign || can;
+    }
+    (popup ? m_mnuPop->findChild<QMenu *>(u"mnuPopAlign"_s) : m_mnuEditAlign)->setEnabled(anyAlign);
     if (!popup)
         action(u"mnuEditDel"_s)->setEnabled(any);
 }

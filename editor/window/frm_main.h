@@ -4,6 +4,7 @@
 
 #include "common/ui/file_dialogs.h"
 #include "editor/draw/render_card.h"
+#include "editor/items/item_alignment.h"
 #include "editor/print/sheet_layout.h"
 #include "editor/frame/recent_files.h"
 #include "editor/window/editor_state.h"
@@ -116,6 +117,7 @@ private:
     void paintCanvas(int mode);
     void buildEditCommands();
     void updateEditMenu(bool popup);
+    void alignSelection(ItemAlignment alignment);
     void updateUndoCommands();
     void takeStep(bool back);
     void showRestoredCard(bool pageChanged, const IdList &selection);
@@ -140,6 +142,7 @@ private:
     CanvasTool *m_tool = nullptr;
     std::unique_ptr<EditCommands> m_edit;
     QMenu *m_mnuEdit = nullptr;
+    QMenu *m_mnuEditAlign = nullptr;
     QMenu *m_mnuPop = nullptr;
     RenderCache m_cache;
     bool m_propHiddenByMinimise = false;

@@ -193,6 +193,35 @@ private Q_SLOTS:
         QVERIFY(!action(u"mnuEditRedo"_s)->isEnabled());
     }
 
+    void arrangingSeveralItemsIsOneStep()
+    {
+        const QByteArray saved = fileBytes();
+        m_window->node()->NodeCreate(ItemKind::Shape, 3402, 567, 4536, 1701);
+        QVERIFY(m_window->mnuFileSave());
+        const QByteArray three = fileBytes();
+
+        // One item selected: nothing to arrange.
+        click(1000, 800);
+        QVERIFY(!action(u"mnuEditAlign(3)"_s)->isEnabled());
+        // All three in a band dragged around them: right edges lined up on the rightmost.
+        drag(100, 100, 5000, 3500);
+        QCOMPARE(state().SelCount(), 3);
+        QVERIFY(action(u"mnuEditAlign(3)"_s)->isEnabled());
+        QVERIFY(action(u"mnuEditAlign(7)"_s)->isEnabled());
+        action(u"mnuEditAlign(3)"_s)->trigger();
+        for (qint16 id : {1, 2, 3})
+            QCOMPARE(cell(id, ItemColumn::Left) + cell(id, ItemColumn::Width), 4536);
+        QCOMPARE(action(u"mnuEditUndo"_s)->text(), u"元に戻す: 配置(&U)"_s);
+        QVERIFY(state().fNeedSave);
+
+        undoKey();
+        QVERIFY(!state().fNeedSave);
+        QCOMPARE(cell(1, ItemColumn::Left), 567);
+        QVERIFY(m_window->mnuFileSave());
+        QCOMPARE(fileBytes(), three);
+        QVERIFY(three != saved);
+    }
+
     void savingMakesTheCurrentStateTheCleanOne()
     {
         click(1000, 800);
