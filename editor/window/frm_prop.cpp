@@ -6,6 +6,7 @@
 #include "editor/items/item_table.h"
 #include "editor/items/property_catalogue.h"
 #include "editor/items/property_text.h"
+#include "editor/window/dlg_caption_text.h"
 #include "editor/window/edit_step.h"
 #include "editor/window/font_list.h"
 #include "editor/window/frm_node.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -76,6 +79,25 @@ QString ChoosePictureDialog(const QString &folder, QWidget *parent)
     return dialog.selectedFiles().value(0);
 }
 
+namespace {
+
+// A small square of the colour a colour property holds, framed so that white shows; for other
+// properties a blank of the same size, so that every row's text starts at the same place.
+QIcon SwatchIcon(const PropertyEntry &entry, const Value *cell, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    if (entry.IsColor && cell) {
+        QPainter painter(&pixmap);
+        painter.fillRect(QRect(0, 0, size - 1, size - 1), ColorOfNumber(ColorNumberOf(*cell)));
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(QRect(0, 0, size - 1, size - 1));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 frmProp::frmProp(EditorState *state, QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , chooseColor(ChooseColorDialog)
@@ -108,6 +130,8 @@ frmProp::frmProp(EditorState *state, QWidget *owner)
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     lblProp->setPalette(face);
     lblProp->hide();
+    m_swatch = lblProp->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_swatch->setVisible(false);
     cmdProp = new QPushButton(u"..."_s, this);
     cmdProp->setObjectName(u"cmdProp"_s);
     cmdProp->setFont(QFont(u"Arial"_s, 9, QFont::Bold));
@@ -120,6 +144,7 @@ frmProp::frmProp(EditorState *state, QWidget *owner)
     lstProp->setSelectionMode(QAbstractItemView::SingleSelection);
     lstProp->setUniformItemSizes(true);
     SetListTabStops(lstProp, {15});
+    lstProp->setIconSize(QSize(m_swatchSize, m_swatchSize));
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(u"lblStatus"_s);
@@ -170,8 +195,10 @@ void frmProp::PropDraw(qint16 id, int prop)
     const ItemTable &items = m_state->items;
     if (prop != 0) {
         const int row = FindItemData(lstProp, prop);
-        if (row >= 0)
+        if (row >= 0) {
             lstProp->item(row)->setText(PropertyRowText(prop, PropertyValueText(items, id, prop)));
+            lstProp->item(row)->setIcon(SwatchIcon(Catalogue().entry(prop), &items.cell(id, prop), m_swatchSize));
+        }
         return;
     }
 
@@ -188,6 +215,7 @@ void frmProp::PropDraw(qint16 id, int prop)
         for (const int p : listed) {
             auto *row = new QListWidgetItem(PropertyRowText(p, one ? PropertyValueText(items, id, p) : QString()));
             row->setData(kItemDataRole, p);
+            row->setIcon(SwatchIcon(Catalogue().entry(p), one ? &items.cell(id, p) : nullptr, m_swatchSize));
             lstProp->addItem(row);
         }
     }
@@ -259,13 +287,16 @@ void frmProp::ShowEditor()
             lblProp->setText(cell.toText());
         break;
     }
+    m_swatch->setVisible(kind == kEditorLocked && entry.IsColor);
+    if (entry.IsColor)
+        m_swatch->setIcon(SwatchIcon(entry, &cell, m_swatchSize));
     m_comboChanged = false;
 
     QWidget *shown = kind == kEditorList ? static_cast<QWidget *>(cmbProp)
                    : kind == kEditorLocked ? static_cast<QWidget *>(lblProp)
                                            : static_cast<QWidget *>(txtProp);
     shown->show();
-    cmdProp->setVisible(kind == kEditorLocked);
+    cmdProp->setVisible(kind == kEditorLocked || m_ID == ItemColumn::Caption);
     for (QWidget *editor : {static_cast<QWidget *>(txtProp), static_cast<QWidget *>(cmbProp),
                             static_cast<QWidget *>(lblProp)})
         if (editor != shown)
@@ -339,7 +370,16 @@ void frmProp::cmdPropClick()
     const PropertyEntry &entry = Catalogue().entry(m_ID);
     const qint16 item = currentItem();
     const EditStep step(*m_state, PropertyStepName(m_ID));
-    if (entry.IsColor) {
+    if (m_ID == ItemColumn::Caption) {
+        // The caption with its line breaks, in a multi-line editor.
+        dlgCaptionText dialog(m_state->items.cell(item, m_ID).toText(), this);
+        if (ShowDialog(&dialog, MainWindowOf(this)) != QDialog::Accepted)
+            return;
+        ApplyToSelection(m_ID, Value::text(dialog.caption()));
+        DrawCard(*m_state, kRenderRebuild);
+        PropDraw(item, m_ID);
+        ShowEditor();
+    } else if (entry.IsColor) {
         const std::optional<quint32> chosen =
             chooseColor ? chooseColor(ColorNumberOf(m_state->items.cell(item, m_ID)), this) : std::nullopt;
         if (!chosen)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -88,6 +89,8 @@ private:
     bool m_filling = false;     // set while ShowEditor fills the editors
     bool m_comboChanged = false; // the user chose an entry since ShowEditor
     bool m_closingForReal = false;
+    QAction *m_swatch = nullptr; // the colour of a colour property, in its field
+    int m_swatchSize = 12;
 };
 
 // The real dialogs.

@@ -7,7 +7,9 @@
 #include "editor/frame/messages.h"
 #include "editor/items/item_table.h"
 #include "editor/items/property_catalogue.h"
+#include "editor/window/dlg_caption_text.h"
 #include "editor/window/font_list.h"
+#include "modal_answer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -189,6 +192,60 @@ private Q_SLOTS:
         QTest::keyClick(prop()->lblProp, Qt::Key_Delete);
         QCOMPARE(cell(shape, C::FillColor), Value::text(u"255"_s));
         QVERIFY(w->renders.isEmpty());
+    }
+
+    void coloursShowAsSwatches()
+    {
+        const qint16 shape = w->node->NodeCreate(ItemKind::Shape, 0, 0, 100, 100);
+        w->state.items.setCell(shape, C::FillColor, Value::text(u"255"_s)); // red
+        w->selectItems({0, shape});
+        const auto centre = [](const QIcon &icon) { return icon.pixmap(12, 12).toImage().pixelColor(6, 6); };
+        for (int r = 0; r < prop()->lstProp->count(); ++r) {
+            const QListWidgetItem *row = prop()->lstProp->item(r);
+            if (row->text().startsWith(u"FillColor\t"_s))
+                QCOMPARE(centre(row->icon()), QColor(Qt::red));
+            else if (row->text().startsWith(u"Left\t"_s))
+                QCOMPARE(centre(row->icon()).alpha(), 0); // a blank keeps the columns in line
+        }
+        clickProperty(C::FillColor);
+        QAction *swatch = prop()->lblProp->actions().value(0);
+        QVERIFY(swatch && swatch->isVisible());
+        QCOMPARE(centre(swatch->icon()), QColor(Qt::red));
+        prop()->chooseColor = [](quint32, QWidget *) -> std::optional<quint32> { return 0xFF0000u; }; // blue
+        QTest::mouseClick(prop()->cmdProp, Qt::LeftButton);
+        QCOMPARE(centre(swatch->icon()), QColor(Qt::blue));
+        clickProperty(C::Left);
+        QVERIFY(!swatch->isVisible());
+    }
+
+    void captionsWithLineBreaks()
+    {
+        const qint16 label = w->node->NodeCreate(ItemKind::Label, 0, 0, 100, 100);
+        w->state.items.setCell(label, C::Caption, Value::text(u"〒[郵便番号]\r\n[住所1]"_s));
+        w->selectItems({0, label});
+        clickProperty(C::Caption);
+        QVERIFY(!prop()->cmdProp->isHidden());
+
+        QString shown;
+        WhenModal<dlgCaptionText>(this, [&shown](dlgCaptionText *d) {
+            shown = d->txtCaption->toPlainText();
+            d->txtCaption->setPlainText(shown + u"\n[氏名] 様"_s);
+            d->cmdOk->click();
+        });
+        QTest::mouseClick(prop()->cmdProp, Qt::LeftButton);
+        QCOMPARE(shown, u"〒[郵便番号]\n[住所1]"_s);
+        QCOMPARE(cell(label, C::Caption), Value::text(u"〒[郵便番号]\r\n[住所1]\r\n[氏名] 様"_s));
+        QVERIFY(w->state.fNeedSave);
+
+        // Cancel keeps the caption.
+        WhenModal<dlgCaptionText>(this, [](dlgCaptionText *d) {
+            d->txtCaption->setPlainText(u"x"_s);
+            d->cmdCancel->click();
+        });
+        QTest::mouseClick(prop()->cmdProp, Qt::LeftButton);
+        QCOMPARE(cell(label, C::Caption), Value::text(u"〒[郵便番号]\r\n[住所1]\r\n[氏名] 様"_s));
+        // Line breaks of any kind come back as CR LF.
+        QCOMPARE(CaptionFromEditing(u"a\rb\r\nc\nd"_s), u"a\r\nb\r\nc\r\nd"_s);
     }
 
     void nothingSelected()
