@@ -149,11 +149,19 @@ bool HandOver(const Options &o)
     return true;
 }
 
-// Prints the card of the hand-over file as JSON and keeps a copy of the file when asked.
+// Keeps a copy of the hand-over file when asked, then prints its card as JSON: whoever sees the
+// print finds the copy there.
 void ReadBack(const Options &o, int refresh)
 {
-    Value table;
     FileError error;
+    if (!o.keep.isEmpty()) {
+        QFile file;
+        if (OpenRegularFile(file, TempDirectory() + HandOverFileName(), false, &error))
+            KeepCopy(file, QDir(o.keep).filePath(u"refresh-%1.tmp"_s.arg(refresh)));
+        else
+            std::fprintf(stderr, "orvane-host: %s\n", qPrintable(error.description));
+    }
+    Value table;
     if (!ReadExchangeFile(table, HandOverFileName(), &error) || table.dimensions() != 2) {
         std::fprintf(stderr, "orvane-host: the hand-over file does not read: %s\n", qPrintable(error.description));
         return;
@@ -163,14 +171,6 @@ void ReadBack(const Options &o, int refresh)
         doc.card(slot) = table.at(slot, DocState::kCardColumn);
     Print(u"Refresh\n{\"refresh\":"_s + QString::number(refresh) + u",\n \"data\":"_s
           + ValueJson(CardDataValue(doc, DocState::kCardColumn), 1) + u"}\n"_s);
-    if (o.keep.isEmpty())
-        return;
-    QFile file;
-    if (!OpenRegularFile(file, TempDirectory() + HandOverFileName(), false, &error)) {
-        std::fprintf(stderr, "orvane-host: %s\n", qPrintable(error.description));
-        return;
-    }
-    KeepCopy(file, QDir(o.keep).filePath(u"refresh-%1.tmp"_s.arg(refresh)));
 }
 
 QString ReplyText(const HostLinkLine &reply)
