@@ -18,6 +18,8 @@ packages=(
   # (xdg-mime's generic path uses File::MimeInfo's mimetype), window list and screenshot
   dpkg-dev desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   x11-utils x11-apps netpbm
+  # the host link's end-to-end test presses keys in the card editor's window
+  xdotool
 )
 
 missing=()

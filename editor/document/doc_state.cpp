@@ -15,6 +15,13 @@ void DocState::clear()
     m_replacedTexts = 0;
 }
 
+void SetCardSlot(DocState &doc, int slot, Value value)
+{
+    if (slot < 1 || slot >= DocState::kSlots)
+        return;
+    doc.card(slot) = std::move(value);
+}
+
 void ResetDocState(DocState &doc, ItemTable &items)
 {
     doc.clear();

@@ -72,6 +72,10 @@ constexpr int WinPosItem = 21;
 constexpr int Zoom = 22;
 } // namespace EditorSlot
 
+// Replaces one card slot of the document: the one step through which a window's command changes
+// a whole card slot (the merge-field table of its dialog, for one).
+void SetCardSlot(DocState &doc, int slot, Value value);
+
 // Rebuilds the record and the live item table for a new untitled card.
 void ResetDocState(DocState &doc, ItemTable &items);
 

@@ -64,25 +64,52 @@ bool WriteExchangeFile(const DocState &doc, const QList<int> &columns, const QSt
     const std::optional<QByteArray> bytes = EncodeValue(ExchangeTable(doc, columns), nullptr, &codecError);
     if (!bytes)
         return Fail(error, OtherFileError(codecError.message()));
-    const int fd = OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC, error);
-    if (fd < 0)
+    // A file already under the name must be the user's own plain file, not a link.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        const int fd = OpenOwnFile(path, O_RDONLY, error);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    // The content goes into a new file of the user's that then takes the name in one step, so
+    // that the other side, reading the file while it is being replaced, sees the old content or
+    // the new, never a part.
+    const QString temp = NewTempFileName();
+    if (temp.isEmpty())
+        return Fail(error, OtherFileError(TempDirectory() + u": 一時ﾌｧｲﾙを作成できません。"_s));
+    const int fd = OpenOwnFile(temp, O_WRONLY | O_TRUNC, error);
+    if (fd < 0) {
+        QFile::remove(temp);
         return false;
+    }
+    const auto failWith = [&](int number) {
+        ::close(fd);
+        QFile::remove(temp);
+        return Fail(error, FileErrorFromErrno(number, path));
+    };
     const char *data = bytes->constData();
     qint64 left = bytes->size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int saved = errno;
-            ::close(fd);
-            return Fail(error, FileErrorFromErrno(saved, path));
-        }
+        if (n < 0)
+            return failWith(errno);
         data += n;
         left -= n;
     }
-    if (::close(fd) != 0)
+    if (::fsync(fd) != 0)
+        return failWith(errno);
+    if (::close(fd) != 0) {
+        QFile::remove(temp);
         return Fail(error, FileErrorFromErrno(errno, path));
+    }
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int saved = errno;
+        QFile::remove(temp);
+        return Fail(error, FileErrorFromErrno(saved, path));
+    }
     return true;
 }
 

@@ -16,8 +16,9 @@ class DocState;
 // columns[j - 1]; column 0 stays empty.
 Value ExchangeTable(const DocState &doc, const QList<int> &columns);
 
-// Writes the table as the whole content of `name` in the temporary folder. The file is opened
-// without following links and must belong to the user, since its name is known to everyone.
+// Writes the table as the whole content of `name` in the temporary folder. A file already under
+// the name must be the user's own plain file (no link), since the name is known to everyone; the
+// new content is written beside it and replaces it in one step, so a reader never sees a part.
 bool WriteExchangeFile(const DocState &doc, const QList<int> &columns, const QString &name, FileError *error);
 
 // Reads the value at the start of `name` in the temporary folder. A missing or empty file

@@ -3,6 +3,7 @@
 #include "editor/frame/app_info.h"
 #include "editor/frame/command_line.h"
 #include "editor/frame/editor_settings.h"
+#include "editor/frame/host_link_protocol.h"
 #include "editor/items/property_catalogue.h"
 #include "editor/window/frm_main.h"
 
@@ -24,13 +25,14 @@ void StartEditor(frmMain &window, const QStringList &arguments)
     window.Resize();
     state.fNeedSave = false;
     const QString argumentText = JoinArguments(arguments);
+    const CommandLineRequest request = ParseCommandLine(argumentText);
     if (!argumentText.isEmpty()) {
         // With arguments the window keeps its designed caption unless a card opens.
         window.setWindowTitle(EditorTitle());
-        const CommandLineRequest request = ParseCommandLine(argumentText);
         if (request.opensPackage())
             window.FileOpen(request.packagePath, request.cardToOpen());
     }
+    window.OpenHostLink(request.topic.value_or(DefaultHostLinkTopic()));
     window.show();
     QApplication::restoreOverrideCursor();
 }

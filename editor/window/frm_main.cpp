@@ -2,6 +2,7 @@
 
 #include "common/temp_files.h"
 #include "common/ui/window_placing.h"
+#include "editor/document/hand_over.h"
 #include "editor/frame/app_info.h"
 #include "editor/frame/editor_settings.h"
 #include "editor/frame/messages.h"
@@ -147,10 +148,6 @@ void frmMain::buildMenus()
             connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    const auto later = [this, &add](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key) {
-        // Commands of the print, page and merge-field dialogs arrive with them.
-        add(menu, name, caption, key, nullptr)->setEnabled(false);
-    };
 
     m_mnuFile = menuBar()->addMenu(u"ﾌｧｲﾙ(&F)"_s);
     add(m_mnuFile, "mnuFileNew", u"新規作成(&N)"_s, QKeySequence(u"Ctrl+N"_s), &frmMain::mnuFileNew);
@@ -159,6 +156,8 @@ void frmMain::buildMenus()
     connect(action(u"mnuFileSave"_s), &QAction::triggered, this, [this] { mnuFileSave(); });
     add(m_mnuFile, "mnuFileSaveAs", u"名前を付けて保存(&A)..."_s, QKeySequence(), nullptr);
     connect(action(u"mnuFileSaveAs"_s), &QAction::triggered, this, [this] { mnuFileSaveAs(); });
+    add(m_mnuFile, "mnuFileDdeRefresh", u"更新(&U)"_s, QKeySequence(), nullptr)->setVisible(false);
+    connect(action(u"mnuFileDdeRefresh"_s), &QAction::triggered, this, [this] { xMnuFileDdeRefresh(); });
     m_mnuFile->addSeparator();
     add(m_mnuFile, "mnuFileDoc", u"ﾌﾟﾛﾊﾟﾃｨ(&I)"_s, QKeySequence(), nullptr);
     connect(action(u"mnuFileDoc"_s), &QAction::triggered, this, [this] { xMnuFileDoc(); });
@@ -179,6 +178,8 @@ void frmMain::buildMenus()
     m_mnuRecentSep->setVisible(false);
     add(m_mnuFile, "mnuFileExit", u"終了(&X)"_s, QKeySequence(), nullptr);
     connect(action(u"mnuFileExit"_s), &QAction::triggered, this, &QWidget::close);
+    add(m_mnuFile, "mnuFileDdeClose", u"戻る(&X)"_s, QKeySequence(), nullptr)->setVisible(false);
+    connect(action(u"mnuFileDdeClose"_s), &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(u"編集(&E)"_s);
     edit->setObjectName(u"mnuEdit"_s);
@@ -226,7 +227,8 @@ void frmMain::buildMenus()
     add(view, "mnuViewGrid", u"ｸﾞﾘｯﾄﾞ(&G)..."_s, QKeySequence(), &frmMain::mnuViewGrid);
 
     QMenu *tools = menuBar()->addMenu(u"ﾂｰﾙ(&T)"_s);
-    later(tools, "mnuTolFdSet", u"差し込み設定(&F)..."_s, QKeySequence());
+    tools->setObjectName(u"mnuTol"_s);
+    add(tools, "mnuTolFdSet", u"差し込み設定(&F)..."_s, QKeySequence(), &frmMain::mnuTolFdSet);
 
     QMenu *help = menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
     add(help, "mnuHelpHelp", u"ﾄﾋﾟｯｸの検索(&H)"_s, QKeySequence(Qt::Key_F1), &frmMain::mnuHelpHelp);
@@ -255,7 +257,7 @@ void frmMain::buildToolbars()
     button(u"New"_s, u"新規作成"_s, u"mnuFileNew"_s);
     button(u"Open"_s, u"開く"_s, u"mnuFileOpen"_s);
     button(u"Save"_s, u"上書き保存"_s, u"mnuFileSave"_s);
-    button(u"Back"_s, u"戻る"_s, QString())->setVisible(false);
+    button(u"Back"_s, u"戻る"_s, u"mnuFileDdeClose"_s)->setVisible(false);
     m_tolMain->addSeparator();
     button(u"Print"_s, u"印刷"_s, u"mnuFilePrn"_s);
     button(u"Page"_s, u"ﾍﾟｰｼﾞ設定"_s, u"mnuFilePrnPage"_s);
@@ -553,7 +555,7 @@ void frmMain::writeSettings()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (!m_state.fDDE && !CheckSaveChanges()) {
+    if (m_state.fDDE ? !closeToHost() : !CheckSaveChanges()) {
         event->ignore();
         return;
     }
@@ -563,7 +565,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_node->setClosingForReal();
     m_prop->close();
     m_node->close();
-    DeleteTempFile(u"~Darura.tmp"_s);
+    DeleteTempFile(HandOverFileName());
     event->accept();
 }
 

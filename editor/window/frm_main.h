@@ -27,6 +27,7 @@ namespace lumenset {
 class CanvasFrame;
 class CanvasTool;
 class EditCommands;
+class frmDDE;
 class frmNode;
 class frmProp;
 
@@ -66,6 +67,22 @@ public:
     bool xMnuFileDoc();
     // The save-changes question when the card is modified; false when the user cancels.
     bool CheckSaveChanges();
+    // The merge-field settings of the card (card slot 9).
+    void mnuTolFdSet();
+
+    // Host editing. The link answers the host program under `topic` from start-up on.
+    void OpenHostLink(const QString &topic);
+    frmDDE *dde() const { return m_dde; }
+    // Host edit mode: entering it shows the commands that return the card to the host; leaving
+    // it closes the link for the rest of the run and clears the modified flag.
+    bool fDDE() const { return m_state.fDDE; }
+    void setFDDE(bool on);
+    // Takes the card from the hand-over file and enters host edit mode; false (nothing changed)
+    // when the file is missing or holds no card.
+    bool DdeOpen();
+    // Hands the card back through the hand-over file and tells the host; false when the user
+    // cancels the merge-field question or the file cannot be written.
+    bool xMnuFileDdeRefresh();
 
     // Edit menu: undo and redo of the card's steps (frm_main_undo.cpp).
     void mnuEditUndo();
@@ -124,6 +141,8 @@ private:
     void showToolWindows();
     void buildStatusBar();
     void updateStatusBar();
+    bool runHostCommand(const QString &command);
+    bool closeToHost();
 
     EditorState m_state;
     RecentFileList m_recent;
@@ -151,6 +170,8 @@ private:
     QLabel *m_lblSelection = nullptr;
     QLabel *m_lblZoom = nullptr;
     int m_lengthUnit = 0;
+    frmDDE *m_dde = nullptr;
+    bool m_waitingForHost = false;
 };
 
 } // namespace lumenset

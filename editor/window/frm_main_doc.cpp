@@ -1,9 +1,10 @@
-// The main window's document properties command.
+// The main window's document commands: the document properties and the merge-field settings.
 #include "editor/window/frm_main.h"
 
 #include "common/ui/dlg_file_doc.h"
 #include "common/ui/hourglass.h"
 #include "common/ui/window_placing.h"
+#include "editor/window/dlg_tol_field.h"
 #include "editor/window/edit_step.h"
 #include "editor/window/preview_services.h"
 
@@ -43,6 +44,19 @@ bool frmMain::xMnuFileDoc()
         doc.editor(EditorSlot::FilePict) = dialog->FilePict.isEmpty() ? Value() : Value::bytes(dialog->FilePict);
     m_state.fNeedSave = true;
     return true;
+}
+
+void frmMain::mnuTolFdSet()
+{
+    std::unique_ptr<dlgTolField> dialog;
+    {
+        Hourglass hourglass;
+        dialog = std::make_unique<dlgTolField>(m_state.doc, m_state.items, this);
+        dialog->TableToList(m_state.doc.card(CardSlot::MergeFields));
+    }
+    ShowDialog(dialog.get(), this);
+    if (dialog->xCmd != 2)
+        m_state.fNeedSave = true;
 }
 
 } // namespace lumenset

@@ -57,7 +57,7 @@ void frmMain::mnuFileNew()
     Resize();
     setCaption();
     m_state.fNeedSave = false;
-    m_state.fDDE = false;
+    setFDDE(false);
 }
 
 void frmMain::mnuFileOpen()
@@ -98,7 +98,7 @@ bool frmMain::FileOpen(const QString &fileName, int chunkId)
     m_recent.add(RecentFileList::EntryFor(fileName, chunkId));
     updateRecentMenu();
     m_state.fNeedSave = false;
-    m_state.fDDE = false;
+    setFDDE(false);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "editor/window/frm_node.h"
 
+#include "common/ui/list_routines.h"
 #include "common/ui/window_placing.h"
 #include "editor/items/item_operations.h"
 #include "editor/window/edit_step.h"
 #include "editor/items/property_text.h"
 #include "editor/window/frm_prop.h"
-#include "editor/window/list_routines.h"
 #include "editor/window/tool_window_place.h"
 
 #include <QCloseEvent>

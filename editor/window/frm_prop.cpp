@@ -2,6 +2,7 @@
 
 #include "common/file_bytes.h"
 #include "common/path_routines.h"
+#include "common/ui/list_routines.h"
 #include "common/ui/window_placing.h"
 #include "editor/items/item_table.h"
 #include "editor/items/property_catalogue.h"
@@ -10,7 +11,6 @@
 #include "editor/window/edit_step.h"
 #include "editor/window/font_list.h"
 #include "editor/window/frm_node.h"
-#include "editor/window/list_routines.h"
 #include "editor/window/tool_window_place.h"
 
 #include <QCloseEvent>

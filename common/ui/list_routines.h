@@ -1,5 +1,5 @@
-// Lookups and tab stops of the editor's list boxes. A row's text may hold tabs: a list given tab
-// stops shows each tab-separated piece as a column starting at its stop.
+// Lookups and tab stops of list boxes. A row's text may hold tabs: a list given tab stops shows
+// each tab-separated piece as a column starting at its stop.
 #pragma once
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "editor/window/list_routines.h"
+#include "common/ui/list_routines.h"
 
 #include <QApplication>
 #include <QComboBox>
