@@ -48,6 +48,8 @@ bool frmMain::xMnuFileDoc()
 
 void frmMain::mnuTolFdSet()
 {
+    // What OK writes into the card is one undo step.
+    const EditStep step(m_state, u"差し込み設定"_s);
     std::unique_ptr<dlgTolField> dialog;
     {
         Hourglass hourglass;

@@ -15,6 +15,7 @@
 #include "editor/window/frm_node.h"
 #include "editor/window/frm_prop.h"
 #include "editor/window/dlg_file_page.h"
+#include "editor/window/dlg_tol_field.h"
 #include "canvas_mouse.h"
 #include "modal_answer.h"
 #include "tool_window_fixture.h"
@@ -220,6 +221,24 @@ private Q_SLOTS:
         QVERIFY(m_window->mnuFileSave());
         QCOMPARE(fileBytes(), three);
         QVERIFY(three != saved);
+    }
+
+    void mergeFieldSettingsAreOneStep()
+    {
+        state().items.setCell(1, ItemColumn::Caption, Value::text(u"[氏名] 様"_s));
+        QVERIFY(m_window->mnuFileSave());
+        const QByteArray saved = fileBytes();
+        testing::WhenModal<dlgTolField>(this, [](dlgTolField *d) {
+            d->cmdAutoArray->click();
+            d->cmdOk->click();
+        });
+        action(u"mnuTolFdSet"_s)->trigger();
+        QVERIFY(state().doc.card(CardSlot::MergeFields).dimensions() == 2);
+        QCOMPARE(action(u"mnuEditUndo"_s)->text(), u"元に戻す: 差し込み設定(&U)"_s);
+        action(u"mnuEditUndo"_s)->trigger(); // a shortcut just after a modal dialog misses the window offscreen
+        QVERIFY(!state().fNeedSave);
+        QVERIFY(m_window->mnuFileSave());
+        QCOMPARE(fileBytes(), saved);
     }
 
     void savingMakesTheCurrentStateTheCleanOne()
