@@ -70,4 +70,12 @@ ComposerMessage ReadFailureMessage(const QString &path, const FileError &error)
     return ComposerMessage{ComposerCode::Error, {error.description}};
 }
 
+ComposerMessage WriteFailureMessage(const QString &path, const FileError &error)
+{
+    QString text = error.description;
+    if (!text.contains(path))
+        text = path + u"\n"_s + text;
+    return ComposerMessage{ComposerCode::Error, {text}};
+}
+
 } // namespace lumenset

@@ -39,4 +39,8 @@ int ShowComposerMessage(const QString &programTitle, const ComposerMessage &mess
 // path and no access, 4 for a drive that is not ready, 8 with the description otherwise.
 ComposerMessage ReadFailureMessage(const QString &path, const FileError &error);
 
+// The message a failed write is reported with: 8 with the reason, naming `path` first when the
+// reason does not.
+ComposerMessage WriteFailureMessage(const QString &path, const FileError &error);
+
 } // namespace lumenset

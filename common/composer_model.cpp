@@ -2,6 +2,11 @@
 
 namespace lumenset {
 
+Value HeaderValueFromDialog(const Value &stored, const QString &text)
+{
+    return stored.toText() == text ? stored : Value::text(text);
+}
+
 void ComposerModel::reset()
 {
     clearTable();

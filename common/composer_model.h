@@ -6,10 +6,15 @@
 
 #include "common/composer_list.h"
 #include "common/composer_messages.h"
+#include "common/value.h"
 
 #include <QString>
 
 namespace lumenset {
+
+// A header value as the properties dialog gives it back: the stored value itself while its text
+// is unchanged, so that an untouched header keeps its bytes; otherwise the new text.
+Value HeaderValueFromDialog(const Value &stored, const QString &text);
 
 class ComposerModel {
 public:

@@ -9,17 +9,6 @@ namespace lumenset {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The value a dialog's text goes back as: the stored value itself while the text is unchanged,
-// so that an untouched header keeps its bytes.
-Value TakeBack(const Value &stored, const QString &text)
-{
-    return stored.toText() == text ? stored : Value::text(text);
-}
-
-} // namespace
-
 QString KorvelPart::programTitle() const
 {
     return u"Card Composer"_s;
@@ -92,8 +81,8 @@ bool KorvelPart::properties(composer::frmMain &window, int row)
     const Value pict = dialog.FilePict == card.FilePict.byteData()
         ? card.FilePict
         : (dialog.FilePict.isEmpty() ? Value() : Value::bytes(dialog.FilePict));
-    m_cards.setDescription(row, TakeBack(card.FileDescript, dialog.FileDescript),
-                           TakeBack(card.FileCreator, dialog.FileCreator), TakeBack(card.FileJunre, dialog.FileJunre),
+    m_cards.setDescription(row, HeaderValueFromDialog(card.FileDescript, dialog.FileDescript),
+                           HeaderValueFromDialog(card.FileCreator, dialog.FileCreator), HeaderValueFromDialog(card.FileJunre, dialog.FileJunre),
                            pict);
     return true;
 }

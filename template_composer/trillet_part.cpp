@@ -11,17 +11,6 @@ namespace lumenset {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The value a dialog's text goes back as: the stored value itself while the text is unchanged,
-// so that an untouched header keeps its bytes.
-Value TakeBack(const Value &stored, const QString &text)
-{
-    return stored.toText() == text ? stored : Value::text(text);
-}
-
-} // namespace
-
 QString TrilletPart::programTitle() const
 {
     return u"Template Composer"_s;
@@ -115,10 +104,10 @@ bool TrilletPart::properties(composer::frmMain &window, int row)
     window.showDialog(&dialog);
     if (dialog.xCmd == 2)
         return false;
-    m_templates.setDescription(row, TakeBack(r.header.FileDescript, dialog.FileDescript),
-                               TakeBack(r.header.FileCreator, dialog.FileCreator),
-                               TakeBack(r.header.FileJunre, dialog.FileJunre),
-                               TakeBack(r.header.FileMemo, dialog.FileMemo));
+    m_templates.setDescription(row, HeaderValueFromDialog(r.header.FileDescript, dialog.FileDescript),
+                               HeaderValueFromDialog(r.header.FileCreator, dialog.FileCreator),
+                               HeaderValueFromDialog(r.header.FileJunre, dialog.FileJunre),
+                               HeaderValueFromDialog(r.header.FileMemo, dialog.FileMemo));
     return true;
 }
 

@@ -20,13 +20,9 @@ bool Fail(ComposerMessage *failure, const ComposerMessage &message)
     return false;
 }
 
-// A failure while writing: message 8 with the reason, naming the file when the reason does not.
 bool WriteFailed(ComposerMessage *failure, const QString &path, const FileError &error)
 {
-    QString text = error.description;
-    if (!text.contains(path))
-        text = path + u"\n"_s + text;
-    return Fail(failure, ComposerMessage{ComposerCode::Error, {text}});
+    return Fail(failure, WriteFailureMessage(path, error));
 }
 
 // Positions `source` at the header of card `card` and reads it; the card must still be there.

@@ -16,15 +16,6 @@ bool Fail(ComposerMessage *failure, const ComposerMessage &message)
     return false;
 }
 
-// A failure while writing: message 8 with the reason, naming the file when the reason does not.
-ComposerMessage WriteFailure(const QString &path, const FileError &error)
-{
-    QString text = error.description;
-    if (!text.contains(path))
-        text = path + u"\n"_s + text;
-    return ComposerMessage{ComposerCode::Error, {text}};
-}
-
 } // namespace
 
 bool TemplateComposition::load(const QString &path, ComposerMessage *failure)
@@ -83,7 +74,7 @@ bool TemplateComposition::write(ComposerMessage *failure)
     FileError error;
     const std::optional<QList<qint64>> written = WriteTemplatePackage(path, chunks, &error);
     if (!written)
-        return Fail(failure, sourceFailure.value_or(WriteFailure(path, error)));
+        return Fail(failure, sourceFailure.value_or(WriteFailureMessage(path, error)));
 
     // Copied templates are now read from the new package, at their new place.
     for (int i = 0; i < entries.size(); ++i) {
