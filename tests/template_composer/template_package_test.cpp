@@ -29,7 +29,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(WriteBytes(path(u"帳票.bin"_s), QByteArray("\x00\x01form layout\xff", 15)));
+        // Bytes of any value, a zero byte among them.
+        static const char form[] = "\x00\x01" "form layout" "\xff";
+        ASSERT_TRUE(WriteBytes(path(u"帳票.bin"_s), QByteArray(form, sizeof form - 1)));
         ASSERT_TRUE(WriteBytes(path(u"住所録.qkb"_s), DatabaseFileBytes(DatabaseDefinition(path(u"帳票.bin"_s)))));
     }
 
