@@ -14,6 +14,8 @@
 #include <QSvgRenderer>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace lumenset {
@@ -62,9 +64,24 @@ QSize TwipsOfPixels(const QSize &pixels)
     return QSize(int(RoundHalfEven(pixels.width() * tpp.x)), int(RoundHalfEven(pixels.height() * tpp.y)));
 }
 
+// Whether the header record's description lies inside the header record and the bytes: the
+// library reads it without checking.
+bool HeaderDescriptionFits(const QByteArray &bytes)
+{
+    if (bytes.size() < 68)
+        return false;
+    const auto u32 = [&bytes](int at) { return qint64(qFromLittleEndian<quint32>(bytes.constData() + at)); };
+    const qint64 headerSize = std::min<qint64>(u32(4), bytes.size());
+    const qint64 count = u32(60);
+    const qint64 offset = u32(64);
+    return count == 0 || (offset >= 68 && offset + 2 * count <= headerSize);
+}
+
 // The SVG libemf2svg makes of an enhanced metafile; empty when it refuses the bytes.
 QByteArray SvgOfEnhancedMetafile(const QByteArray &bytes)
 {
+    if (!HeaderDescriptionFits(bytes))
+        return QByteArray();
     generatorOptions options{};
     options.nameSpace = nullptr;
     options.verbose = false;
