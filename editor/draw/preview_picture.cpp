@@ -74,7 +74,7 @@ bool HeaderDescriptionFits(const QByteArray &bytes)
     const qint64 headerSize = std::min<qint64>(u32(4), bytes.size());
     const qint64 count = u32(60);
     const qint64 offset = u32(64);
-    return count == 0 || (offset >= 68 && offset + 2 * count <= headerSize);
+    return (count == 0 && offset == 0) || (offset >= 68 && offset + 2 * count <= headerSize);
 }
 
 // The SVG libemf2svg makes of an enhanced metafile; empty when it refuses the bytes.
