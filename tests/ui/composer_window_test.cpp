@@ -8,6 +8,7 @@
 #include "common/ui/dlg_file_doc.h"
 #include "common/ui/dlg_sub_name.h"
 #include "composer/korvel_part.h"
+#include "composer_window_fixture.h"
 #include "editor/document/card_package.h"
 #include "editor/package_fixture.h"
 #include "modal_answer.h"
@@ -50,13 +51,7 @@ private:
         return WriteFile(path, PackageBytes(chunks)) ? path : QString();
     }
 
-    QStringList listed() const
-    {
-        QStringList texts;
-        for (int i = 0; i < m_window->lstComp->count(); ++i)
-            texts << m_window->lstComp->item(i)->text();
-        return texts;
-    }
+    QStringList listed() const { return ListedEntries(*m_window); }
 
     // The enabled state of the four selection buttons, Save and Save As.
     void checkStates(bool selected, bool listed)
@@ -93,12 +88,7 @@ private:
         QVERIFY(drop(&data));
     }
 
-    void select(int index)
-    {
-        QListWidgetItem *item = m_window->lstComp->item(index);
-        const QRect r = m_window->lstComp->visualItemRect(item);
-        QTest::mouseClick(m_window->lstComp->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    }
+    void select(int index) { ClickEntry(*m_window, index); }
 
 private Q_SLOTS:
     void init()
@@ -110,15 +100,7 @@ private Q_SLOTS:
         m_requests.clear();
         m_part = std::make_unique<KorvelPart>();
         m_window = std::make_unique<composer::frmMain>(*m_part);
-        const auto answer = [this](const FileDialogRequest &request) {
-            m_requests << request;
-            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-        };
-        m_window->chooseFile = answer;
-        m_window->chooseFiles = [this, answer](const FileDialogRequest &request) {
-            const QString paths = answer(request);
-            return paths.isEmpty() ? QStringList() : paths.split(u'|');
-        };
+        AnswerFileDialogs(*m_window, m_answers, m_requests);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

@@ -9,6 +9,7 @@
 #include "template_composer/database_fixture.h"
 #include "template_composer/model/template_package.h"
 #include "template_composer/trillet_part.h"
+#include "composer_window_fixture.h"
 #include "modal_answer.h"
 
 #include <QAction>
@@ -48,19 +49,9 @@ private:
         return path(name);
     }
 
-    QStringList listed() const
-    {
-        QStringList texts;
-        for (int i = 0; i < m_window->lstComp->count(); ++i)
-            texts << m_window->lstComp->item(i)->text();
-        return texts;
-    }
+    QStringList listed() const { return ListedEntries(*m_window); }
 
-    void select(int index)
-    {
-        const QRect r = m_window->lstComp->visualItemRect(m_window->lstComp->item(index));
-        QTest::mouseClick(m_window->lstComp->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    }
+    void select(int index) { ClickEntry(*m_window, index); }
 
     // The further file's bytes in template `n` of the package.
     static QByteArray FormIn(const QString &package, int n)
@@ -80,15 +71,7 @@ private Q_SLOTS:
         m_requests.clear();
         m_part = std::make_unique<TrilletPart>();
         m_window = std::make_unique<composer::frmMain>(*m_part);
-        const auto answer = [this](const FileDialogRequest &request) {
-            m_requests << request;
-            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-        };
-        m_window->chooseFile = answer;
-        m_window->chooseFiles = [this, answer](const FileDialogRequest &request) {
-            const QString paths = answer(request);
-            return paths.isEmpty() ? QStringList() : paths.split(u'|');
-        };
+        AnswerFileDialogs(*m_window, m_answers, m_requests);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
