@@ -139,6 +139,15 @@ qint64 ValueArray::offsetOf(qint32 i, qint32 j) const
     return a + b * dims[0].count;
 }
 
+// Large lists are held element by element: keep the element small.
+static_assert(sizeof(Value) == 16);
+
+Value::Value(const Value &other) = default;
+Value::Value(Value &&other) noexcept = default;
+Value &Value::operator=(const Value &other) = default;
+Value &Value::operator=(Value &&other) noexcept = default;
+Value::~Value() = default;
+
 bool ValueArray::operator==(const ValueArray &other) const
 {
     return elementKind == other.elementKind && dims == other.dims && elements == other.elements
@@ -183,7 +192,7 @@ Value Value::real(double x)
 Value Value::text(const QString &x)
 {
     Value v;
-    v.m_data = x;
+    v.m_data = TextRef(new TextBox(x));
     return v;
 }
 
@@ -204,7 +213,7 @@ Value Value::byte(quint8 x)
 Value Value::array(ValueArray a)
 {
     Value v;
-    v.m_data = std::make_shared<ValueArray>(std::move(a));
+    v.m_data = ArrayRef(new ArrayBox(std::move(a)));
     return v;
 }
 
@@ -302,7 +311,7 @@ double Value::toDouble(bool *ok) const
     case ValueKind::Boolean: r = std::get<bool>(m_data) ? -1 : 0; break;
     case ValueKind::Byte: r = std::get<quint8>(m_data); break;
     case ValueKind::Text: {
-        const auto parsed = ParseNumberText(std::get<QString>(m_data));
+        const auto parsed = ParseNumberText(textData());
         if (parsed)
             r = *parsed;
         else
@@ -342,7 +351,7 @@ qint16 Value::toInt16(bool *ok) const
 bool Value::toBool(bool *ok) const
 {
     if (kind() == ValueKind::Text) {
-        const QString t = std::get<QString>(m_data).trimmed();
+        const QString t = textData().trimmed();
         if (t.compare(u"True"_s, Qt::CaseInsensitive) == 0) {
             if (ok)
                 *ok = true;
@@ -367,7 +376,7 @@ QString Value::toText(bool *ok) const
     QString r;
     switch (kind()) {
     case ValueKind::Empty: break;
-    case ValueKind::Text: r = std::get<QString>(m_data); break;
+    case ValueKind::Text: r = textData(); break;
     case ValueKind::Boolean: r = std::get<bool>(m_data) ? u"True"_s : u"False"_s; break;
     case ValueKind::Single: r = QString::number(double(std::get<float>(m_data)), 'g', 7); break;
     case ValueKind::Int16:
@@ -383,19 +392,19 @@ QString Value::toText(bool *ok) const
 
 const ValueArray *Value::arrayData() const
 {
-    if (const auto *p = std::get_if<std::shared_ptr<ValueArray>>(&m_data))
-        return p->get();
+    if (const auto *p = std::get_if<ArrayRef>(&m_data))
+        return &(*p)->array;
     return nullptr;
 }
 
 ValueArray *Value::mutableArrayData()
 {
-    auto *p = std::get_if<std::shared_ptr<ValueArray>>(&m_data);
+    auto *p = std::get_if<ArrayRef>(&m_data);
     if (!p)
         return nullptr;
-    if (p->use_count() > 1)
-        *p = std::make_shared<ValueArray>(**p);
-    return p->get();
+    if ((*p)->ref.loadRelaxed() > 1)
+        p->detach();
+    return &(*p)->array;
 }
 
 int Value::dimensions() const
@@ -492,6 +501,8 @@ bool Value::operator==(const Value &other) const
         const ValueArray *b = other.arrayData();
         return a == b || *a == *b;
     }
+    if (kind() == ValueKind::Text)
+        return textData() == other.textData();
     return m_data == other.m_data;
 }
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -65,6 +66,11 @@ struct ValueArray {
 class Value {
 public:
     Value() = default; // empty
+    Value(const Value &other);
+    Value(Value &&other) noexcept;
+    Value &operator=(const Value &other);
+    Value &operator=(Value &&other) noexcept;
+    ~Value();
     static Value null();
     static Value int16(qint16 v);
     static Value int32(qint32 v);
@@ -87,7 +93,7 @@ public:
     ValueKind kind() const;
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_data); }
     bool isNull() const { return std::holds_alternative<NullTag>(m_data); }
-    bool isArray() const { return std::holds_alternative<std::shared_ptr<ValueArray>>(m_data); }
+    bool isArray() const { return std::holds_alternative<ArrayRef>(m_data); }
     bool isNumeric() const;
     // The stored type code: the kind, or 0x2000 + element kind for a list.
     quint16 typeCode() const;
@@ -130,8 +136,22 @@ private:
     struct NullTag {
         bool operator==(const NullTag &) const = default;
     };
-    using Data = std::variant<std::monostate, NullTag, qint16, qint32, float, double, QString, bool,
-                              quint8, std::shared_ptr<ValueArray>>;
+    // A text and a list are each held by one pointer, shared between copies, so that a value
+    // takes 16 bytes: the large lists of a card (its item table) hold mostly small numbers.
+    struct TextBox : QSharedData {
+        explicit TextBox(const QString &t) : text(t) {}
+        QString text;
+    };
+    struct ArrayBox : QSharedData {
+        explicit ArrayBox(ValueArray a) : array(std::move(a)) {}
+        ValueArray array;
+    };
+    using TextRef = QExplicitlySharedDataPointer<TextBox>;
+    using ArrayRef = QExplicitlySharedDataPointer<ArrayBox>;
+    using Data = std::variant<std::monostate, NullTag, qint16, qint32, float, double, TextRef, bool,
+                              quint8, ArrayRef>;
+    const QString &textData() const { return std::get<TextRef>(m_data)->text; }
+
     Data m_data;
 };
 

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace lumenset {
 
@@ -170,6 +173,16 @@ T Little(const char *p)
     return qFromLittleEndian<T>(p);
 }
 
+// Equal short texts (font names, formats, empty texts: the same few in every row of an item
+// table) are decoded once and share one text.
+constexpr qsizetype kSharedTextBytes = 64;
+constexpr size_t kSharedTexts = 4096;
+
+struct StoredTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 class ValueParser {
 public:
     ValueParser(Reader &in, DecodeNotes *notes) : m_in(in), m_notes(notes) {}
@@ -241,12 +254,18 @@ private:
             const char *bytes = take(n, u"text"_s);
             if (!bytes)
                 return std::nullopt;
+            const std::string_view stored(bytes, n);
+            if (const auto seen = m_texts.find(stored); seen != m_texts.end())
+                return seen->second;
             bool replaced = false;
             Value text = Value::text(FromCp932(QByteArrayView(bytes, n), &replaced));
             if (replaced && m_notes) {
                 if (m_notes->replacedTexts++ == 0)
                     m_notes->firstReplacedOffset = at;
             }
+            // Texts that read back as stored are kept to be shared by the next equal one.
+            if (!replaced && n <= kSharedTextBytes && m_texts.size() < kSharedTexts)
+                m_texts.emplace(stored, text);
             return text;
         }
         const char *p = take(FixedPayloadSize(kind), KindName(kind));
@@ -347,6 +366,7 @@ private:
     }
 
     Reader &m_in;
+    std::unordered_map<std::string, Value, StoredTextHash, std::equal_to<>> m_texts;
     DecodeNotes *m_notes;
     CodecError m_error;
     qint64 m_elementBudget = kMaxDecodedElements;

@@ -266,13 +266,14 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
     CodecError codecError;
     DecodeNotes notes;
     std::optional<Value> value;
+    if (file.size() - chunk.header.dataOffset < chunk.header.ChunkLength) {
+        Damaged(error, file, u"ﾃﾞｰﾀが途中で終わっています"_s);
+        return std::nullopt;
+    }
+    // Decoded straight from the file, so that the card's bytes and its values are never in
+    // memory together; a value that runs past its chunk is damage like any other.
     try {
-        const QByteArray data = file.read(chunk.header.ChunkLength);
-        if (data.size() != chunk.header.ChunkLength) {
-            Damaged(error, file, u"ﾃﾞｰﾀが途中で終わっています"_s);
-            return std::nullopt;
-        }
-        value = DecodeValue(data, nullptr, &codecError, &notes);
+        value = ReadValue(file, &codecError, &notes);
     } catch (const std::bad_alloc &) {
         // A card too large for the memory there is: a clear failure, the file untouched.
         if (error)
@@ -280,8 +281,12 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     if (!value) {
-        codecError.offset += chunk.header.dataOffset;
         Damaged(error, file, codecError.message());
+        return std::nullopt;
+    }
+    if (file.pos() > chunk.header.endOffset()) {
+        Damaged(error, file,
+                u"offset "_s + QString::number(chunk.header.dataOffset) + u": ﾃﾞｰﾀがｶｰﾄﾞの長さを越えています"_s);
         return std::nullopt;
     }
     if (value->dimensions() != 1 || value->arrayData()->elementKind != ValueKind::Variant
@@ -292,7 +297,7 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
     }
     chunk.data = std::move(*value);
     chunk.notes = chunk.header.notes;
-    AddNotes(chunk.notes, notes, chunk.header.dataOffset);
+    AddNotes(chunk.notes, notes, 0); // offsets read from the file are file positions already
     return chunk;
 }
 
@@ -375,7 +380,7 @@ bool WritePackage(const DocState &doc, FileError *error, PackageWriteMode mode)
         return false;
     for (int i = 1; i <= headers.size(); ++i) {
         if (i == card) {
-            if (!out.write(*headerValues + LittleEndian32(qint32(data->size())) + *data, error))
+            if (!out.write(*headerValues + LittleEndian32(qint32(data->size())), error) || !out.write(*data, error))
                 return false;
         } else {
             const ChunkHeader &h = headers.at(i - 1);

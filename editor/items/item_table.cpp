@@ -31,12 +31,12 @@ ItemTable::ItemTable()
 }
 
 ItemTable::ItemTable(const ItemTable &other)
-    : m_rows(other.m_rows)
+    : m_table(other.m_table)
 {
 }
 
 ItemTable::ItemTable(ItemTable &&other) noexcept
-    : m_rows(std::move(other.m_rows))
+    : m_table(other.m_table)
 {
 }
 
@@ -44,7 +44,7 @@ ItemTable &ItemTable::operator=(const ItemTable &other)
 {
     if (this != &other) {
         noteReplaced();
-        m_rows = other.m_rows;
+        m_table = other.m_table;
     }
     return *this;
 }
@@ -53,7 +53,7 @@ ItemTable &ItemTable::operator=(ItemTable &&other) noexcept
 {
     if (this != &other) {
         noteReplaced();
-        m_rows = std::move(other.m_rows);
+        m_table = other.m_table;
     }
     return *this;
 }
@@ -64,10 +64,15 @@ void ItemTable::noteReplaced()
         m_journal->replaced = true;
 }
 
+std::vector<Value> &ItemTable::mutableCells()
+{
+    return m_table.mutableArrayData()->elements;
+}
+
 void ItemTable::reset()
 {
     noteReplaced();
-    m_rows.assign(1, Row());
+    m_table = Value::table(ArrayDim{kProperties, 0}, ArrayDim{1, 0});
 }
 
 bool ItemTable::isDeleted(int id) const
@@ -80,52 +85,57 @@ const Value &ItemTable::cell(int id, int prop) const
     static const Value kNone;
     if (!hasRow(id) || prop < 0 || prop >= kProperties)
         return kNone;
-    return m_rows[size_t(id)][size_t(prop)];
+    return cells()[size_t(id) * kProperties + size_t(prop)];
 }
 
 bool ItemTable::setCell(int id, int prop, const Value &value)
 {
     if (!hasRow(id) || prop < 0 || prop >= kProperties)
         return false;
-    Value &cell = m_rows[size_t(id)][size_t(prop)];
+    const size_t at = size_t(id) * kProperties + size_t(prop);
     if (m_journal) {
-        if (cell == value)
+        const Value &old = cells()[at];
+        if (old == value)
             return true;
-        m_journal->writes.push_back({qint16(id), qint16(prop), cell});
+        m_journal->writes.push_back({qint16(id), qint16(prop), old});
     }
-    cell = value;
+    // `value` may be a cell of this table: take it before the cells are made this table's own.
+    Value taken = value;
+    mutableCells()[at] = std::move(taken);
     return true;
 }
 
-const ItemTable::Row *ItemTable::row(int id) const
+std::optional<ItemTable::Row> ItemTable::row(int id) const
 {
-    return hasRow(id) ? &m_rows[size_t(id)] : nullptr;
+    if (!hasRow(id))
+        return std::nullopt;
+    Row r;
+    std::copy_n(cells().begin() + qsizetype(id) * kProperties, kProperties, r.begin());
+    return r;
 }
 
 qint16 ItemTable::addRow()
 {
     if (rowCount() > kMaxItemId)
         return 0;
-    m_rows.emplace_back();
+    ValueArray *a = m_table.mutableArrayData();
+    a->elements.resize(a->elements.size() + kProperties);
+    a->dims[1].count += 1;
     return highestId();
 }
 
 void ItemTable::truncate(int count)
 {
-    if (count >= 1 && count < rowCount())
-        m_rows.resize(size_t(count));
+    if (count >= 1 && count < rowCount()) {
+        ValueArray *a = m_table.mutableArrayData();
+        a->elements.resize(size_t(count) * kProperties);
+        a->dims[1].count = count;
+    }
 }
 
 Value ItemTable::toValue() const
 {
-    ValueArray a;
-    a.elementKind = ValueKind::Variant;
-    a.dims = {ArrayDim{kProperties, 0}, ArrayDim{qint32(m_rows.size()), 0}};
-    a.elements.reserve(m_rows.size() * kProperties);
-    // The first index (the property) varies fastest.
-    for (const Row &r : m_rows)
-        a.elements.insert(a.elements.end(), r.begin(), r.end());
-    return Value::array(std::move(a));
+    return m_table;
 }
 
 bool ItemTable::fromValue(const Value &stored, QString *reason)
@@ -158,13 +168,18 @@ bool ItemTable::fromValue(const Value &stored, QString *reason)
     if (held != qint64(items.count) * props.count)
         return refuse(u"the item table holds %1 cells instead of %2"_s.arg(held).arg(qint64(items.count) * props.count));
 
+    noteReplaced();
+    if (props.count == kProperties && a->elementKind == ValueKind::Variant) {
+        m_table = stored;
+        return true;
+    }
     const int copied = std::min(props.count, qint32(kProperties));
-    std::vector<Row> rows(size_t(items.count));
+    Value table = Value::table(ArrayDim{kProperties, 0}, ArrayDim{items.count, 0});
+    std::vector<Value> &cells = table.mutableArrayData()->elements;
     for (qint32 id = 0; id < items.count; ++id)
         for (int prop = 0; prop < copied; ++prop)
-            rows[size_t(id)][size_t(prop)] = stored.at(prop, id);
-    noteReplaced();
-    m_rows = std::move(rows);
+            cells[size_t(id) * kProperties + size_t(prop)] = stored.at(prop, id);
+    m_table = std::move(table);
     return true;
 }
 

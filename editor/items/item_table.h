@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace lumenset {
@@ -115,8 +116,8 @@ public:
     void reset();
 
     // Number of rows, the sentinel included: the highest ID is rowCount() - 1.
-    int rowCount() const { return int(m_rows.size()); }
-    qint16 highestId() const { return qint16(m_rows.size() - 1); }
+    int rowCount() const { return int(cells().size() / kProperties); }
+    qint16 highestId() const { return qint16(rowCount() - 1); }
 
     // True when `id` names a row (0 included).
     bool hasRow(int id) const { return id >= 0 && id < rowCount(); }
@@ -129,8 +130,8 @@ public:
     const Value &cell(int id, int prop) const;
     // Writes a cell; false (nothing written) outside the table.
     bool setCell(int id, int prop, const Value &value);
-    // The whole row; nullptr outside the table.
-    const Row *row(int id) const;
+    // A copy of the whole row; nothing outside the table.
+    std::optional<Row> row(int id) const;
 
     // Adds an empty row and returns its ID, or 0 when the table already holds the highest ID.
     qint16 addRow();
@@ -144,18 +145,23 @@ public:
 
     // The stored form: a two-dimensional list of values, first dimension the property 0 to 64,
     // second dimension the item 0 to n, both from 0. In storage order the 65 values of item 0
-    // come first, then those of item 1, and so on.
+    // come first, then those of item 1, and so on. The table is held in this form, so the value
+    // shares the cells with the table (until either is changed).
     Value toValue() const;
 
     // Replaces the table whole from a stored form. Refuses (false, `reason` set, table
     // unchanged) anything but a two-dimensional list of 65 properties from 0 by at least row 0
-    // and at most row 32767, items from 0.
+    // and at most row 32767, items from 0. A list of exactly 65 properties of values is shared,
+    // not copied.
     bool fromValue(const Value &stored, QString *reason = nullptr);
 
 private:
     void noteReplaced();
+    const std::vector<Value> &cells() const { return m_table.arrayData()->elements; }
+    std::vector<Value> &mutableCells();
 
-    std::vector<Row> m_rows;
+    // The cells in their stored form (see toValue), row after row.
+    Value m_table;
     ItemTableJournal *m_journal = nullptr;
 };
 

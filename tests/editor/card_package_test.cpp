@@ -247,6 +247,21 @@ TEST_F(PackageTest, DamagedPackagesFailWithAMessage)
         EXPECT_TRUE(error.failed());
     }
 
+    // Data whose value runs on past the length its header gives, into the bytes after it.
+    {
+        const QByteArray data = Encoded(card);
+        const QByteArray shortChunk = Encoded(Value::text(u"a"_s)) + Encoded(Value::text(QString())).repeated(3)
+            + Encoded(Value()) + Int32Bytes(qint32(data.size() - 3)) + data;
+        const QString p = path(u"overrun.qkx"_s);
+        ASSERT_TRUE(WriteFile(p, PackageBytes({shortChunk})));
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        file.seek(6);
+        FileError error;
+        EXPECT_FALSE(ReadChunk(file, &error));
+        EXPECT_TRUE(error.failed());
+    }
+
     // Data that claims millions of elements inside a chunk whose length is honest.
     QByteArray huge = QByteArray::fromHex("0c200100") + Int32Bytes(5000000) + Int32Bytes(0) + QByteArray(40, '\0');
     QByteArray chunk = Encoded(Value::text(u"h"_s)) + Encoded(Value::text(QString())).repeated(3) + Encoded(Value())

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace lumenset;
 using namespace Qt::StringLiterals;
 
@@ -126,6 +128,43 @@ TEST(ItemTable, LoadingTakesEveryRowAndColumnAsStored)
     EXPECT_TRUE(items.cell(2, 64) == Value::bytes(QByteArray("\x01\x02", 2)));
     EXPECT_TRUE(items.cell(1, C::Left) == Value::single(12.5f));
     EXPECT_EQ(items.addRow(), 3);
+}
+
+// The table holds its cells in the stored form, so a card's table is held once while the card
+// and the table share it; the first change, a new row or a cut makes the table's cells its own
+// and never reaches the stored value or another copy of the table.
+TEST(ItemTable, ChangesNeverReachAStoredTableOrCopyThatSharesTheCells)
+{
+    Value stored = Value::table({65, 0}, {3, 0});
+    stored.set(C::ItemName, 1, Value::text(u"Item1"_s));
+    stored.set(C::ItemName, 2, Value::text(u"Item2"_s));
+    const Value before = stored;
+    const struct {
+        const char *name;
+        std::function<void(ItemTable &)> change;
+    } changes[] = {
+        {"a cell", [](ItemTable &t) { t.setCell(1, C::ItemName, Value::text(u"renamed"_s)); }},
+        {"a cell from another row", [](ItemTable &t) { t.setCell(1, C::ItemName, t.cell(2, C::ItemName)); }},
+        {"a new row", [](ItemTable &t) { t.addRow(); }},
+        {"a cut", [](ItemTable &t) { t.truncate(2); }},
+        {"a reset", [](ItemTable &t) { t.reset(); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        ItemTable items;
+        ASSERT_TRUE(items.fromValue(stored));
+        EXPECT_EQ(items.toValue().arrayData(), stored.arrayData()) << "the stored cells are shared, not copied";
+        const ItemTable copy = items;
+        c.change(items);
+        EXPECT_TRUE(stored == before);
+        EXPECT_TRUE(copy.toValue() == before);
+        EXPECT_EQ(copy.cell(1, C::ItemName).toText(), u"Item1"_s);
+    }
+    ItemTable items;
+    ASSERT_TRUE(items.fromValue(stored));
+    items.setCell(1, C::ItemName, items.cell(2, C::ItemName));
+    EXPECT_EQ(items.cell(1, C::ItemName).toText(), u"Item2"_s);
+    EXPECT_EQ(items.toValue().at(C::ItemName, 1).toText(), u"Item2"_s);
 }
 
 // A card as read from a package written before FontScaling, FontEscape and AutoChrExrta: items
