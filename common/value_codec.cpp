@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -374,6 +375,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// Parses one value; running out of memory (a list within the bounds, larger than the memory
+// there is) is a failure like any other, never an abort of the program.
+std::optional<Value> ParseWithinMemory(ValueParser &parser, qint64 start, CodecError *error)
+{
+    try {
+        std::optional<Value> v = parser.parse();
+        if (!v && error)
+            *error = parser.error();
+        return v;
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = CodecError{start, u"not enough memory to hold the value"_s, true};
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<Value> ReadValue(QIODevice &in, CodecError *error, DecodeNotes *notes)
 {
     if (!in.isReadable()) {
@@ -383,10 +404,8 @@ std::optional<Value> ReadValue(QIODevice &in, CodecError *error, DecodeNotes *no
     }
     Reader reader(in);
     ValueParser parser(reader, notes);
-    std::optional<Value> v = parser.parse();
+    std::optional<Value> v = ParseWithinMemory(parser, reader.offset(), error);
     reader.finish(v.has_value());
-    if (!v && error)
-        *error = parser.error();
     return v;
 }
 
@@ -394,11 +413,9 @@ std::optional<Value> DecodeValue(QByteArrayView data, qint64 *consumed, CodecErr
 {
     Reader reader(data);
     ValueParser parser(reader, notes);
-    std::optional<Value> v = parser.parse();
+    std::optional<Value> v = ParseWithinMemory(parser, reader.offset(), error);
     if (consumed)
         *consumed = v ? reader.offset() : 0;
-    if (!v && error)
-        *error = parser.error();
     return v;
 }
 

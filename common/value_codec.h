@@ -39,6 +39,7 @@ constexpr qint64 kMaxDecodedElements = qint64(1) << 23;
 struct CodecError {
     qint64 offset = -1; // byte offset of the failing value or field
     QString what;       // what was wrong, e.g. "list claims 4000000 elements but only 20 bytes remain"
+    bool outOfMemory = false; // the value was sound so far, but memory ran out holding it
     // "offset 14: list claims ..."
     QString message() const;
 };

@@ -280,6 +280,11 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
             *error = FileErrorFromErrno(ENOMEM, FileNameOf(file));
         return std::nullopt;
     }
+    if (!value && codecError.outOfMemory) {
+        if (error)
+            *error = FileErrorFromErrno(ENOMEM, FileNameOf(file));
+        return std::nullopt;
+    }
     if (!value) {
         Damaged(error, file, codecError.message());
         return std::nullopt;
