@@ -300,6 +300,7 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
                 u"offset "_s + QString::number(chunk.header.dataOffset) + u": ｶｰﾄﾞのﾃﾞｰﾀではありません"_s);
         return std::nullopt;
     }
+    file.seek(chunk.header.endOffset());
     chunk.data = std::move(*value);
     chunk.notes = chunk.header.notes;
     AddNotes(chunk.notes, notes, 0); // offsets read from the file are file positions already

@@ -62,7 +62,8 @@ std::optional<qint64> FindChunk(QIODevice &file, int n, FileError *error);
 std::optional<QList<ChunkHeader>> ReadChunkHeaders(const QString &path, FileError *error);
 
 // Reads the header and the data value at the device's position; the data must be a card, a
-// one-dimensional list of 33 values from 0, and no longer than its header says.
+// one-dimensional list of 33 values from 0, and no longer than its header says. On success the
+// device is left at the end of the chunk.
 std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error);
 
 // The stored form of a chunk header: its five values and its data length.

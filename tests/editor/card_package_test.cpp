@@ -225,35 +225,22 @@ TEST_F(PackageTest, DamagedPackagesFailWithAMessage)
         EXPECT_TRUE(error.description.contains(p)) << error.description.toStdString();
     }
 
-    // Headers that are fine around data that is not a card.
+    // Headers that are fine around data that is not a card, or a card that runs on past the
+    // length its header gives (into the bytes of the next chunk).
     const struct {
         const char *name;
-        Value data;
+        QByteArray chunks;
     } notCards[] = {
-        {"32 elements", Value::array(notACard)},
-        {"a number", Value::int16(1)},
-        {"a table", Value::table({33, 0}, {1, 0})},
-        {"33 texts", Value::list(0, 33, ValueKind::Text)},
+        {"32 elements", ChunkBytes(u"a"_s, Value::array(notACard))},
+        {"a number", ChunkBytes(u"a"_s, Value::int16(1))},
+        {"a table", ChunkBytes(u"a"_s, Value::table({33, 0}, {1, 0}))},
+        {"33 texts", ChunkBytes(u"a"_s, Value::list(0, 33, ValueKind::Text))},
+        {"a card longer than its length", ChunkBytes(u"a"_s, card, qint32(Encoded(card).size() - 3)) + good},
     };
     for (const auto &c : notCards) {
         SCOPED_TRACE(c.name);
         const QString p = path(u"notcard.qkx"_s);
-        ASSERT_TRUE(WriteFile(p, PackageBytes({ChunkBytes(u"a"_s, c.data)})));
-        QFile file(p);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        file.seek(6);
-        FileError error;
-        EXPECT_FALSE(ReadChunk(file, &error));
-        EXPECT_TRUE(error.failed());
-    }
-
-    // Data whose value runs on past the length its header gives, into the bytes after it.
-    {
-        const QByteArray data = Encoded(card);
-        const QByteArray shortChunk = Encoded(Value::text(u"a"_s)) + Encoded(Value::text(QString())).repeated(3)
-            + Encoded(Value()) + Int32Bytes(qint32(data.size() - 3)) + data;
-        const QString p = path(u"overrun.qkx"_s);
-        ASSERT_TRUE(WriteFile(p, PackageBytes({shortChunk})));
+        ASSERT_TRUE(WriteFile(p, PackageBytes({c.chunks})));
         QFile file(p);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         file.seek(6);

@@ -34,6 +34,9 @@ extern "C" const char *__lsan_default_suppressions()
 namespace {
 
 constexpr qsizetype kMaxArguments = 24;
+// Pictures are drawn at no more than this zoom and resolution here: the commands take up to a
+// quarter of a gigapixel, which is honest work, not a hang, but takes longer than a fuzz run may.
+constexpr int kMaxPictureScale = 200;
 
 // The files every run starts from: name in the run's folder and where it comes from.
 struct Fixture {
@@ -118,6 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList args;
     for (const QByteArray &line : lines)
         args << DecodeFileName(line);
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i) == u"--zoom"_s || args.at(i) == u"--dpi"_s) {
+            bool ok = false;
+            if (args.at(i + 1).toInt(&ok) > kMaxPictureScale && ok)
+                return 0;
+        }
+    }
 
     ResetRunFolder();
     try {

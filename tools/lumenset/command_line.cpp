@@ -69,24 +69,18 @@ int RunCommandLine(const QStringList &args)
         PrintUsage(stderr);
         return 2;
     }
+    const struct {
+        const char *name;
+        int (*run)(const QStringList &);
+    } commands[] = {
+        {"list", RunList},       {"dump", RunDump},       {"resave", RunResave},     {"render", RunRender},
+        {"print", RunPrint},     {"compose", RunCompose}, {"template", RunTemplate}, {"merge", RunMerge},
+    };
     const QString command = args.first();
-    const QStringList rest = args.mid(1);
-    if (command == QStringLiteral("list"))
-        return RunList(rest);
-    if (command == QStringLiteral("dump"))
-        return RunDump(rest);
-    if (command == QStringLiteral("resave"))
-        return RunResave(rest);
-    if (command == QStringLiteral("render"))
-        return RunRender(rest);
-    if (command == QStringLiteral("print"))
-        return RunPrint(rest);
-    if (command == QStringLiteral("compose"))
-        return RunCompose(rest);
-    if (command == QStringLiteral("template"))
-        return RunTemplate(rest);
-    if (command == QStringLiteral("merge"))
-        return RunMerge(rest);
+    for (const auto &c : commands) {
+        if (command == QLatin1String(c.name))
+            return c.run(args.mid(1));
+    }
     std::fprintf(stderr, "lumenset: unknown command \"%s\"\n", EscapeControls(command).toUtf8().constData());
     PrintUsage(stderr);
     return 2;
