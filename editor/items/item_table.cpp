@@ -93,12 +93,13 @@ bool ItemTable::setCell(int id, int prop, const Value &value)
     if (!hasRow(id) || prop < 0 || prop >= kProperties)
         return false;
     const size_t at = size_t(id) * kProperties + size_t(prop);
-    if (m_journal) {
-        const Value &old = cells()[at];
-        if (old == value)
-            return true;
+    // Drawing writes back sizes that mostly did not change: such a write changes nothing, so it
+    // neither takes the cells from a card that shares them nor reaches the journal.
+    const Value &old = cells()[at];
+    if (old == value)
+        return true;
+    if (m_journal)
         m_journal->writes.push_back({qint16(id), qint16(prop), old});
-    }
     // `value` may be a cell of this table: take it before the cells are made this table's own.
     Value taken = value;
     mutableCells()[at] = std::move(taken);

@@ -1,6 +1,7 @@
 #include "common/value_codec.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lumenset;
 using namespace Qt::StringLiterals;
@@ -467,6 +472,53 @@ TEST(ValueCodec, ReadsValuesOneAfterAnotherFromDevices)
     CodecError error;
     EXPECT_FALSE(ReadValue(pipe, &error).has_value());
     EXPECT_EQ(error.what, u"type code needs 2 bytes but only 0 remain"_s);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A list within every bound that the memory there is cannot hold: reading it fails with its
+// reason, memory marked as the cause, and the program goes on. Run in a child process whose
+// address space is limited to what it uses now and a little more.
+TEST(ValueCodec, RunningOutOfMemoryIsAReadingFailure)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+    const qint32 count = qint32(kMaxDecodedElements);
+    const QByteArray bytes = Hex("0c20 0100") + QByteArray(8, '\0') + QByteArray(2 * qsizetype(count), '\0');
+    QByteArray encoded = bytes;
+    qToLittleEndian<qint32>(count, encoded.data() + 4);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        QFile status(u"/proc/self/status"_s);
+        qint64 usedKiB = -1;
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    usedKiB = line.mid(7).trimmed().split(' ').first().toLongLong();
+        }
+        if (usedKiB < 0)
+            ::_exit(3);
+        // The values take 16 bytes each, 128 MiB in all: give the child 32 MiB more than now.
+        limit.rlim_cur = rlim_t(usedKiB + 32 * 1024) * 1024;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(3);
+        CodecError error;
+        const bool read = DecodeValue(encoded, nullptr, &error).has_value();
+        ::_exit(!read && error.outOfMemory && error.what.contains(u"memory"_s) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ValueCodec, WritesToDevices)
