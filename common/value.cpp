@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace lumenset {
 
@@ -143,9 +144,21 @@ qint64 ValueArray::offsetOf(qint32 i, qint32 j) const
 static_assert(sizeof(Value) == 16);
 
 Value::Value(const Value &other) = default;
-Value::Value(Value &&other) noexcept = default;
+// A value moved from is empty, never a text or list without its pointer.
+Value::Value(Value &&other) noexcept
+    : m_data(std::exchange(other.m_data, std::monostate()))
+{
+}
+
 Value &Value::operator=(const Value &other) = default;
-Value &Value::operator=(Value &&other) noexcept = default;
+
+Value &Value::operator=(Value &&other) noexcept
+{
+    if (this != &other)
+        m_data = std::exchange(other.m_data, std::monostate());
+    return *this;
+}
+
 Value::~Value() = default;
 
 bool ValueArray::operator==(const ValueArray &other) const

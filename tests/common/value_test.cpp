@@ -114,6 +114,26 @@ TEST(ValueList, CopiesAreIndependent)
     EXPECT_NE(original, copy);
 }
 
+// Texts and lists are shared between copies: a value moved from is left empty, whatever it held,
+// and reading it is safe.
+TEST(ValueList, MovedFromValuesAreEmpty)
+{
+    const Value kinds[] = {Value::text(u"表題"_s), Value::list(0, 2), Value::bytes("BM"), Value::int16(3)};
+    for (const Value &kind : kinds) {
+        SCOPED_TRACE(kind.debugText().toStdString());
+        Value moved = kind;
+        Value taken = std::move(moved);
+        EXPECT_TRUE(moved.isEmpty()); // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved.toText(), QString());
+        EXPECT_EQ(moved.arrayData(), nullptr);
+        EXPECT_EQ(taken, kind);
+        Value assigned;
+        assigned = std::move(taken);
+        EXPECT_TRUE(taken.isEmpty()); // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(assigned, kind);
+    }
+}
+
 TEST(ValueEquality, KindMatters)
 {
     EXPECT_NE(Value::int16(1), Value::int32(1));
