@@ -105,8 +105,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     for (const Fixture &fixture : kFixtures)
         g_fixtureBytes.insert(QString::fromLatin1(fixture.name),
                               fixture.source ? ReadSample(fixture.source) : QByteArray(fixture.text));
-    if (!QDir::setCurrent(runFolder.path()))
-        std::abort();
     return 0;
 }
 
@@ -130,12 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     ResetRunFolder();
+    // Only the run itself is in the folder: the fuzzer reads its corpus and writes what it finds
+    // by names relative to where it was started.
+    const QString started = QDir::currentPath();
+    if (!QDir::setCurrent(g_runFolder->path()))
+        std::abort();
     try {
         RunCommandLine(args);
     } catch (const std::bad_alloc &) {
         // The program's top level answers this with a message; what matters here is that every
         // allocation stayed within the fuzzer's limit on the way.
     }
-    QDir::setCurrent(g_runFolder->path());
+    QDir::setCurrent(started);
     return 0;
 }
