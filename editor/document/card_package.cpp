@@ -10,7 +10,6 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <new>
 
 namespace lumenset {
 
@@ -271,15 +270,9 @@ std::optional<Chunk> ReadChunk(QIODevice &file, FileError *error)
         return std::nullopt;
     }
     // Decoded straight from the file, so that the card's bytes and its values are never in
-    // memory together; a value that runs past its chunk is damage like any other.
-    try {
-        value = ReadValue(file, &codecError, &notes);
-    } catch (const std::bad_alloc &) {
-        // A card too large for the memory there is: a clear failure, the file untouched.
-        if (error)
-            *error = FileErrorFromErrno(ENOMEM, FileNameOf(file));
-        return std::nullopt;
-    }
+    // memory together; a value that runs past its chunk is damage like any other. A card too
+    // large for the memory there is fails clearly, the file untouched.
+    value = ReadValue(file, &codecError, &notes);
     if (!value && codecError.outOfMemory) {
         if (error)
             *error = FileErrorFromErrno(ENOMEM, FileNameOf(file));
