@@ -8,8 +8,8 @@ on each and reports the peak memory (maximum resident set size) above that of th
 card, as a multiple of the card's bytes.
 
 usage: benchmarks/card_memory.py [--lumenset build/bin/lumenset] [--items 8000]
-Exit status 0 when reading and saving the card (list, resave) stay within 5 times the card's
-bytes above the base; render is reported beside them (its drawing holds the card's recording too).
+Exit status 0 when every command (list, resave, render) stays within 5 times the card's bytes
+above the base.
 """
 import argparse
 import base64
@@ -22,7 +22,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOAL = 5.0
-GOVERNED = ("list", "resave")
+GOVERNED = ("list", "resave", "render")
 
 KINDS = {"empty": 0, "null": 1, "i16": 2, "i32": 3, "f32": 4, "f64": 5, "text": 8, "bool": 11,
          "variant": 12, "byte": 17}
@@ -182,7 +182,7 @@ def main():
                 if command in GOVERNED:
                     worst = max(worst, ratio)
                 print("%-16s %12d %-8s %12d %8.1f" % (name, len(data), command, kib, ratio))
-    print("worst of %s: %.1f × the card's bytes above the base (goal %.0f)" % (" and ".join(GOVERNED), worst, GOAL))
+    print("worst of %s: %.1f × the card's bytes above the base (goal %.0f)" % (", ".join(GOVERNED), worst, GOAL))
     return 0 if worst <= GOAL else 1
 
 

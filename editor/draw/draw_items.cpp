@@ -41,6 +41,10 @@ void DrawItems(DeviceContext &target, DeviceContext &reference, int column, DocS
     target.SetBkMode(Gdi::TRANSPARENT);
     if (items.rowCount() <= 1)
         return;
+    // Drawing writes font records and placed sizes into the items, and the card takes the table
+    // back at the end. The card lets go of its share of the cells first, so that those writes do
+    // not copy the whole table while the card still holds the old one.
+    doc.at(CardSlot::ItemTable, column) = Value();
     for (const qint16 id : DrawingOrder(doc, items)) {
         if (printing && !items.cell(id, ItemColumn::Print).toBool())
             continue;
