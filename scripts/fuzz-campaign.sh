@@ -5,6 +5,9 @@
 # into the committed corpus (what was there stays, so the reproducers of old faults stay too).
 # A fault stops the target and leaves its input in the target's log folder.
 # usage: scripts/fuzz-campaign.sh BUILD_DIR MINUTES RUNS TARGET...   (TARGET as in value_fuzz)
+# FUZZ_FLAGS adds libFuzzer flags to the run (not the merge), as FUZZ_FLAGS=-detect_leaks=0 for a
+# target whose font caches keep growing: every input that leaves memory behind makes libFuzzer
+# scan the whole heap for leaks, which slows such a target a hundredfold.
 # The last line of each target's report: inputs run, coverage and the corpus before and after.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +23,8 @@ for name in "$@"; do
   cp -r "$corpus"/. "$work"/
   before=$(find "$corpus" -type f | wc -l)
   mkdir -p "$logs/$name"
-  (cd "$logs/$name" && "$OLDPWD/$target" -runs="$runs" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 \
+  # shellcheck disable=SC2086 # the flags are words
+  (cd "$logs/$name" && "$OLDPWD/$target" ${FUZZ_FLAGS:-} -runs="$runs" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 \
       -timeout=10 -close_fd_mask=3 -print_final_stats=1 "$work") > "$logs/$name.log" 2>&1
   status=$?
   # The merge adds to the committed corpus only inputs that reach something it does not.
