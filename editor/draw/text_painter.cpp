@@ -6,9 +6,11 @@
 #include "common/cp932.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumenset {
@@ -18,6 +20,29 @@ namespace {
 QColor ColorOf(ColorRef c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The most a transform stretches any direction (its larger singular value).
+double LargestStretch(const QTransform &t)
+{
+    const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    const double det = t.m11() * t.m22() - t.m12() * t.m21();
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+}
+
+// Whether glyphs of an em of `em` are drawn on a picture as outlines rather than through the
+// painter's glyph pictures. Qt's raster engine keeps pictures for glyphs up to 64 pixels, judged
+// by the area the transform gives them, so a transform that stretches one way and squeezes the
+// other passes with glyphs thousands of pixels long; FreeType cannot render those, and the
+// engine then copies a picture that was never made. Outlines are what the engine itself draws
+// above 64 pixels, so judging by the longest side keeps every size as it was and only sends such
+// glyphs the same way. Other devices (PDF, SVG) keep their text as text.
+bool DrawnAsOutlines(const QPainter &painter, double em)
+{
+    constexpr double kLargestGlyphPicture = 64;
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster
+        && em * LargestStretch(painter.combinedTransform()) > kLargestGlyphPicture;
 }
 
 // Glyphs drawn in one go from the raw font, in a frame of their own.
@@ -31,15 +56,17 @@ struct GlyphBatch {
         if (glyphs.isEmpty())
             return;
         painter.setWorldTransform(frame * run);
-        if (face.syntheticBold()) {
-            // Outlines widened by a 24th of the em, as FreeType emboldens them for Qt.
+        if (face.syntheticBold() || DrawnAsOutlines(painter, face.em())) {
             QPainterPath outlines;
             for (qsizetype i = 0; i < glyphs.size(); ++i)
                 outlines.addPath(face.rawFont().pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
             outlines.setFillRule(Qt::WindingFill);
             const QColor colour = painter.pen().color();
             painter.fillPath(outlines, colour);
-            painter.strokePath(outlines, QPen(colour, face.em() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            // Bold made from a regular font: outlines widened by a 24th of the em, as FreeType
+            // emboldens them for Qt.
+            if (face.syntheticBold())
+                painter.strokePath(outlines, QPen(colour, face.em() / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             return;
         }
         QGlyphRun glyphRun;
@@ -149,7 +176,13 @@ void PaintText(QPainter &painter, const DcState &state, const QPointF &origin, d
             const QTransform place = GlyphPlacement(*face, plan, u, plan.advance, baseline, centreLine);
             if (plan.glyph == 0) {
                 painter.setWorldTransform(place * run);
-                painter.drawText(QPointF(0, 0), QString(ch));
+                if (DrawnAsOutlines(painter, face->em())) {
+                    QPainterPath outline;
+                    outline.addText(QPointF(0, 0), face->font(), QString(ch));
+                    painter.fillPath(outline, painter.pen().color());
+                } else {
+                    painter.drawText(QPointF(0, 0), QString(ch));
+                }
             } else {
                 GlyphBatch &batch = plan.setting == GlyphSetting::Upright ? upright : flat;
                 const QTransform &inverse = plan.setting == GlyphSetting::Upright ? uprightInverse : flatInverse;

@@ -173,4 +173,44 @@ INSTANTIATE_TEST_SUITE_P(Zooms, AlignedInk,
                              return std::to_string(info.param.zoom) + "_" + std::to_string(info.param.alignment);
                          });
 
+struct StretchCase {
+    const char *name;
+    int pageWidth;
+    int pageHeight;
+    int orientation;
+};
+
+void PrintTo(const StretchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StretchedPage : public LabelPixels, public ::testing::WithParamInterface<StretchCase> {};
+
+// A page a twip or two across mapped onto a square canvas stretches its text thousands of times
+// one way and shrinks it as much the other. Such glyphs are far too large for a glyph picture,
+// though their area is small; drawing them must not fail.
+TEST_P(StretchedPage, DrawsItsTextWithoutFailing)
+{
+    const StretchCase c = GetParam();
+    card.setPage(c.pageWidth, c.pageHeight);
+    const qint16 id = label(283, 700, 1134, 400, u"切手"_s, c.orientation);
+    card.items.setCell(id, ItemColumn::FontName, Value::text(u"ＭＳ Ｐゴシック"_s));
+    card.items.setCell(id, ItemColumn::FontSize, Value::int16(10));
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    RenderCache cache;
+    RenderTarget target;
+    target.canvas = &painter;
+    target.canvasPixels = canvas.size();
+    target.cache = &cache;
+    EXPECT_TRUE(RenderCard(2, card.doc, card.items, DocState::kCardColumn, target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StretchedPage,
+                         ::testing::Values(StretchCase{"a page 1 twip wide", 1, 65535, 1},
+                                           StretchCase{"a page 2 twips wide", 2, 60000, 1},
+                                           StretchCase{"a page 2 twips tall, vertical text", 60000, 2, 3}),
+                         [](const auto &info) { return std::to_string(info.index); });
+
 } // namespace
