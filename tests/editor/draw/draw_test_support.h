@@ -66,17 +66,22 @@ struct Card {
     // The canvas at a magnification, drawn by RenderCard mode 2 (then 1 from the cache).
     QImage canvas(int zoom = 100, RenderCache *cache = nullptr)
     {
-        const QSize pixels = CanvasPixels(page(), zoom, 15.0, 15.0);
-        QImage image(pixels, QImage::Format_RGB32);
+        QImage image(CanvasPixels(page(), zoom, 15.0, 15.0), QImage::Format_RGB32);
         image.fill(Qt::gray);
+        drawOnto(image, cache);
+        return image;
+    }
+
+    // The whole page drawn onto `image` as the canvas draws it; RenderCard's answer.
+    bool drawOnto(QImage &image, RenderCache *cache = nullptr)
+    {
         QPainter painter(&image);
         RenderCache own;
         RenderTarget target;
         target.canvas = &painter;
-        target.canvasPixels = pixels;
+        target.canvasPixels = image.size();
         target.cache = cache ? cache : &own;
-        RenderCard(cache ? 1 : 2, doc, items, DocState::kCardColumn, target);
-        return image;
+        return RenderCard(cache ? 1 : 2, doc, items, DocState::kCardColumn, target);
     }
 };
 

@@ -198,13 +198,7 @@ TEST_P(StretchedPage, DrawsItsTextWithoutFailing)
     card.items.setCell(id, ItemColumn::FontName, Value::text(u"ＭＳ Ｐゴシック"_s));
     card.items.setCell(id, ItemColumn::FontSize, Value::int16(10));
     QImage canvas(64, 64, QImage::Format_RGB32);
-    QPainter painter(&canvas);
-    RenderCache cache;
-    RenderTarget target;
-    target.canvas = &painter;
-    target.canvasPixels = canvas.size();
-    target.cache = &cache;
-    EXPECT_TRUE(RenderCard(2, card.doc, card.items, DocState::kCardColumn, target));
+    EXPECT_TRUE(card.drawOnto(canvas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StretchedPage,
